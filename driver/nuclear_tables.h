@@ -1,0 +1,16 @@
+#pragma once
+// Loading of the three built-in nuclear tables into BE_Macro, BE_Exp and
+// E_Shell, indexed (N, Z).
+
+#include "data/data_stream.h"
+
+// Absence marker of the measured table: -1.0e11 as a 32-bit float (-99999997952.0).
+constexpr float Measured_Absent = -1.0e11f;
+
+// Macroscopic binding energies: N = 1..203 (outer) by Z = 1..136 (inner).
+void Load_Macro_Table(DataStream& stream);
+// Measured binding energies: every cell preset to the absence marker, then
+// records (Z, A, value) stored at N = A - Z until the end record's Z < 0.
+void Load_Measured_Table(DataStream& stream);
+// Ground-state shell corrections, in the layout of the macroscopic table.
+void Load_Shell_Table(DataStream& stream);

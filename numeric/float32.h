@@ -1,0 +1,24 @@
+#pragma once
+// Rounding points of the model's arithmetic.
+//
+// Every stored quantity of the model is a 32-bit float, while each formula is
+// evaluated in the x87 extended type and rounded once where its value is
+// stored.  These helpers make each such rounding point visible in the code.
+
+#include <cmath>
+#include <cstdint>
+
+// Wide type in which one formula is evaluated.
+using wide = long double;
+
+// Rounds a formula's value to the 32-bit float in which it is stored.
+inline float f32(wide x) { return static_cast<float>(x); }
+
+// Rounds a value to double where the model holds an intermediate as double.
+inline double f64(wide x) { return static_cast<double>(x); }
+
+// Float to integer index: nearest integer, halves to even (default rounding mode).
+inline int32_t rne(wide x) { return static_cast<int32_t>(std::nearbyintl(x)); }
+
+// Float to integer by rounding towards minus infinity.
+inline int32_t floor_int(wide x) { return static_cast<int32_t>(std::floor(x)); }
