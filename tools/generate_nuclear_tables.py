@@ -463,6 +463,10 @@ def build(sources):
     return texts, constants
 
 
+# Exit status of --check when the sources are absent (CTest's skip code).
+SKIPPED = 77
+
+
 def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
@@ -473,6 +477,10 @@ def main(argv):
     parser.add_argument("--constants", action="store_true", help="print the fitted constants")
     args = parser.parse_args(argv)
 
+    if args.check and not all(os.path.isfile(os.path.join(args.sources, f)) for f in (AME_FILE, FRDM_FILE)):
+        # Without the sources there is nothing to compare with: report a skip.
+        print("sources not found in %s: comparison skipped" % args.sources)
+        return SKIPPED
     texts, constants = build(args.sources)
     if args.constants:
         for name, values in constants.items():
