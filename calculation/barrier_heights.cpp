@@ -1,0 +1,215 @@
+// Second stage of the calculation: where the channels lie in mass, how stiff
+// the macroscopic potential is against asymmetry, how much energy the
+// compound nucleus has above its fission barrier, and the barrier of every
+// fission channel relative to the macroscopic symmetric barrier, with the
+// energy above each.
+
+#include <array>
+#include <cmath>
+
+#include "calculation/channel_positions.h"
+#include "calculation/shared_state.h"
+#include "calculation/stages.h"
+#include "driver/parameters.h"
+#include "numeric/float32.h"
+#include "numeric/numeric_helpers.h"
+#include "physics/barriers.h"
+#include "physics/ground_state.h"
+#include "physics/liquid_drop.h"
+
+namespace {
+
+// A square ( x )^2 of the model: the double-precision power with exponent 2.0
+// of x rounded to double.
+wide Square(wide x) { return std::pow(f64(x), 2.0); }
+
+// Energy of the compound nucleus above its fission barrier, by the kind of
+// entrance channel; any other kind leaves E_Above_Bf as it was.
+void Energy_Above_Fission_Barrier(float E) {
+    const float z = static_cast<float>(Z_CN);
+    const float a = static_cast<float>(A_CN);
+    // Excitation energy of the compound nucleus formed by a projectile of
+    // mass number A_p and separation energy S on a target at rest: the
+    // centre-of-mass share of the kinetic energy E plus S.
+    auto projectile = [&](int32_t A_p, float S) {
+        E_Star = f32(static_cast<wide>(E) * (A_CN - A_p) / A_CN + S);
+        const float B = U_Barrier(z, a, 1);
+        E_Above_Bf = f32(static_cast<wide>(E_Star) - B);
+    };
+    switch (I_Entrance) {
+        case 0:
+            E_Above_Bf = E;
+            break;
+        case 1:
+        case 3:
+        case -1:
+        case 13: {
+            const float B = U_Barrier(z, a, 1);
+            E_Above_Bf = f32(static_cast<wide>(E) - B);
+            break;
+        }
+        case 2: {
+            const float target = U_Binding(Z_CN, A_CN - 1);
+            const float compound = U_Binding(Z_CN, A_CN);
+            S_N = f32(static_cast<wide>(target) - compound);
+            projectile(1, S_N);
+            break;
+        }
+        case 12: {
+            const float target = U_Binding(Z_CN - 1, A_CN - 1);
+            const float compound = U_Binding(Z_CN, A_CN);
+            S_P = f32(static_cast<wide>(target) - compound);
+            projectile(1, S_P);
+            break;
+        }
+        case 22: {
+            // 28.295 MeV: binding energy of the alpha particle.
+            const float target = U_Binding(Z_CN - 2, A_CN - 4);
+            const float compound = U_Binding(Z_CN, A_CN);
+            S_Alpha = f32(static_cast<wide>(target) - compound - 28.295);
+            projectile(4, S_Alpha);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// Shell effect of channel 1: its depth, weakened with the distance of N/Z
+// from 1.64, the proton-number-dependent gain, and the part of the channel-2
+// shell that reaches channel 1's heavy fragment.
+void Channel_1_Shell() {
+    NZ_Dev = f32(1.64 - static_cast<wide>(N_CN) / Z_CN);
+    Shell_1 = f32(Shell_Depth_1 * (1 - static_cast<wide>(Shell_1_NZ_Slope) * Shell_1_NZ_Factor *
+                                           std::fabs(static_cast<wide>(NZ_Dev))));
+
+    Shell_1_Gain = f32(P_Shell_1_Gain_Max +
+                       P_Shell_1_Gain_Curv * Square(static_cast<wide>(Z_CN - 50) - P_Shell_1_Z_Light));
+    if (Shell_1_Gain > 0) Shell_1_Gain = 0.0f;
+    // Thorium and protactinium: a weaker channel-1 shell.
+    if (Z_CN == 91) Shell_1_Gain = f32(static_cast<wide>(Shell_1_Gain) + 0.3);
+    if (Z_CN == 90) Shell_1_Gain = f32(static_cast<wide>(Shell_1_Gain) + 0.6);
+    Shell_1 = f32(static_cast<wide>(Shell_1) + Shell_1_Gain);
+
+    // A negative gain shrinks the shell fragment of channel 1 (towards the
+    // sphere), a positive one stretches it.
+    const float g = f32(std::exp(static_cast<wide>(Shell_1_Gain)));
+    for (I_Frag = 10; I_Frag <= Z_CN - 10; ++I_Frag) {
+        const float zf = static_cast<float>(I_Frag);
+        const float Af = f32((static_cast<wide>(zf) - 0.5) / Z_CN * A_CN);
+        const float b = Beta_Frag(1, 1, I_Frag);
+        const float b_new = f32(static_cast<wide>(g) * b + (1 - static_cast<wide>(g)) * (static_cast<wide>(b) - 0.25));
+        Beta_Frag(1, 1, I_Frag) = U_Max(b_new, 0.0f);
+        E_Defo(1, 1, I_Frag) = f32(static_cast<wide>(LYMASS(zf, Af, Beta_Frag(1, 1, I_Frag))) - LYMASS(zf, Af, 0.0f));
+    }
+
+    // Preliminary width of channel 2 at an effective temperature of 0.5 MeV.
+    T_Eff_2 = 0.5f;
+    Sig_Z_2 = f32(std::sqrt(0.5 * static_cast<wide>(T_Eff_2) / Curv_2));
+    Sig_A_2 = f32(static_cast<wide>(Sig_Z_2) * A_CN / Z_CN);
+
+    // The distance is that of channel 2's light fragment from channel 1's heavy one.
+    const float distance = f32(A_CN - static_cast<wide>(A_Pos_2) - A_Pos_1);
+    Shell_1_From_2 = f32(static_cast<wide>(U_Gauss_Bin(distance, Sig_A_2, Shell_2_Width)) * Shell_Depth_2 *
+                         Shell_2_Width);
+    if (Shell_1_From_2 < 0.01) Shell_1 = f32(static_cast<wide>(Shell_1) + Shell_1_From_2);
+}
+
+// Shell effects of channels 2, 3 and 4 at their barriers.
+void Channel_2_To_4_Shells() {
+    Shell_2 = Shell_Depth_2;
+    const wide distance_3 = static_cast<wide>(Z_CN) - Z_Pos_3 - Shell_3_Z_Light;
+    Shell_3 = U_Min(f32(Shell_Depth_3 * (1 - 0.8 * static_cast<wide>(Shell_3_Fall) * Square(distance_3))), 0.0f);
+    Shell_4 = f32(2 * (Curv_4 * Square(static_cast<wide>(Z_Pos_4) - Z_Pos_0) + Shell_Depth_4));
+    if (Shell_4 > Shell_Depth_4) Shell_4 = Shell_Depth_4;
+}
+
+// Macroscopic energy of the asymmetric channel at proton number Z_Pos: the
+// stiffness against mass asymmetry times the squared mass distance from symmetry.
+float Macroscopic_Energy(float Z_Pos) {
+    return f32(Stiff_A * Square(static_cast<wide>(A_CN) / Z_CN * (static_cast<wide>(Z_Pos) - Z_Pos_0)));
+}
+
+// Barriers of channels 1..6; D[k] is the energy above the fission barrier
+// less the barrier of channel k.
+void Channel_Barriers(std::array<float, 7>& D) {
+    const std::array<float*, 4> shell = {nullptr, &Shell_1, &Shell_2, &Shell_3};
+    const std::array<float*, 4> macro = {nullptr, &E_Macro_1, &E_Macro_2, &E_Macro_3};
+    const std::array<float*, 4> barrier = {nullptr, &B_Ch_1, &B_Ch_2, &B_Ch_3};
+    for (int32_t k = 1; k <= 3; ++k) {
+        *macro[k] = Macroscopic_Energy(*Z_Pos[k]);
+        *barrier[k] = f32(static_cast<wide>(*shell[k]) + *macro[k]);
+        D[k] = f32(static_cast<wide>(E_Above_Bf) - *barrier[k]);
+    }
+
+    // Channel 4 is closed from A_CN = 220 on.
+    if (A_CN < 220) {
+        E_Macro_4 = Macroscopic_Energy(Z_Pos_4);
+        Shell_4 = f32(Shell_4 * (static_cast<wide>(N_CN - 112) * P_Shell_4_N_Slope + 1));
+        B_Ch_4 = f32(static_cast<wide>(Shell_4) + E_Macro_4);
+        D[4] = f32(static_cast<wide>(E_Above_Bf) - B_Ch_4);
+    } else {
+        B_Ch_4 = 9999.0f;
+        D[4] = -9999.0f;
+    }
+
+    // Channel 5: the symmetric split carrying channel 1's shell on both fragments.
+    const wide distance_1 = static_cast<wide>(Z_Pos_1) - Z_Pos_0;
+    const float X = f32(2 * (Curv_1 * Square(distance_1) + Shell_1));
+    B_Ch_5_Corr = X < static_cast<wide>(P_Ch5_Limit) + Shell_1 ? f32(-1.45 * std::fabs(distance_1)) : 0.0f;
+    B_Ch_5 = f32(static_cast<wide>(B_Ch_5_Corr) + X);
+    D[5] = f32(static_cast<wide>(E_Above_Bf) - B_Ch_5);
+
+    // Channel 6: channel 2's shell at the symmetric split, on both fragments;
+    // closed below A_CN = 226.
+    const float distance_2 = f32(static_cast<wide>(A_CN) / 2 - A_Pos_2);
+    B_Ch_6 = f32(2 * static_cast<wide>(Shell_2) * Shell_2_Width * U_Gauss_Bin(distance_2, Sig_A_2, Shell_2_Width));
+    if (A_CN < 226) B_Ch_6 = 9999.0f;
+    D[6] = f32(static_cast<wide>(E_Above_Bf) - B_Ch_6);
+}
+
+}  // namespace
+
+void Channel_Mass_Positions() {
+    for (int32_t k = 0; k <= 4; ++k) {
+        const int32_t j = Position_Side(k);
+        DZ_Iter = 0.0f;
+        for (int32_t step = 0; step < 3; ++step) {
+            A_Frag = f32((static_cast<wide>(*Z_Pos[k]) - DZ_Iter) * A_CN / Z_CN);
+            DZ_Iter = Z_Pol(k, j, rne(A_Frag));
+        }
+        *A_Pos[k] = f32((static_cast<wide>(*Z_Pos[k]) - DZ_Iter) * A_CN / Z_CN);
+    }
+}
+
+void Entrance_Channel_Barriers(float E) {
+    Channel_Mass_Positions();
+
+    // J_CN still holds the angular momentum of the previous calculation here.
+    const float z = static_cast<float>(Z_CN);
+    const float a = static_cast<float>(A_CN);
+    Stiff_Z = f32(static_cast<wide>(U_Stiffness(z, a, J_CN, P_Stiff_Kappa)) *
+                  (8.0 / std::pow(static_cast<double>(Z_CN), 2.0)));
+    Stiff_A = f32(static_cast<wide>(U_Stiffness_Rise(z, a, 0.0f, P_Stiff_Kappa)) *
+                  (8.0 / std::pow(static_cast<double>(A_CN), 2.0)));
+
+    Energy_Above_Fission_Barrier(E);
+    Channel_1_Shell();
+    Channel_2_To_4_Shells();
+
+    std::array<float, 7> D{};
+    Channel_Barriers(D);
+
+    B_Ch_Min = 0.0f;
+    for (const float barrier : {B_Ch_1, B_Ch_2, B_Ch_3, B_Ch_4, B_Ch_5, B_Ch_6}) B_Ch_Min = U_Min(B_Ch_Min, barrier);
+
+    // The lowest channel barrier is the fission barrier of the compound
+    // nucleus; channel 0's barrier is raised by the per-nucleus correction.
+    E_Above_0 = f32(static_cast<wide>(B_Ch_Min) + E_Above_Bf - E_Corr_CN);
+    const std::array<float*, 7> above = {&E_Above_0, &E_Above_1, &E_Above_2, &E_Above_3,
+                                         &E_Above_4, &E_Above_5, &E_Above_6};
+    for (int32_t k = 1; k <= 6; ++k) *above[k] = f32(static_cast<wide>(B_Ch_Min) + D[k]);
+
+    E_Below_Sym = E_Above_0 < 0 ? -E_Above_0 : 0.0f;
+    E_Sym_Eff = U_Max(0.1f, E_Above_0);
+}
