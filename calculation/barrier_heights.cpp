@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "calculation/channel_positions.h"
+#include "calculation/channel_views.h"
 #include "calculation/shared_state.h"
 #include "calculation/stages.h"
 #include "driver/parameters.h"
@@ -133,13 +133,10 @@ float Macroscopic_Energy(float Z_Pos) {
 // Barriers of channels 1..6; D[k] is the energy above the fission barrier
 // less the barrier of channel k.
 void Channel_Barriers(std::array<float, 7>& D) {
-    const std::array<float*, 4> shell = {nullptr, &Shell_1, &Shell_2, &Shell_3};
-    const std::array<float*, 4> macro = {nullptr, &E_Macro_1, &E_Macro_2, &E_Macro_3};
-    const std::array<float*, 4> barrier = {nullptr, &B_Ch_1, &B_Ch_2, &B_Ch_3};
     for (int32_t k = 1; k <= 3; ++k) {
-        *macro[k] = Macroscopic_Energy(*Z_Pos[k]);
-        *barrier[k] = f32(static_cast<wide>(*shell[k]) + *macro[k]);
-        D[k] = f32(static_cast<wide>(E_Above_Bf) - *barrier[k]);
+        *E_Macro[k] = Macroscopic_Energy(*Z_Pos[k]);
+        *B_Ch[k] = f32(static_cast<wide>(*Shell[k]) + *E_Macro[k]);
+        D[k] = f32(static_cast<wide>(E_Above_Bf) - *B_Ch[k]);
     }
 
     // Channel 4 is closed from A_CN = 220 on.
@@ -172,7 +169,8 @@ void Channel_Barriers(std::array<float, 7>& D) {
 
 void Channel_Mass_Positions() {
     for (int32_t k = 0; k <= 4; ++k) {
-        const int32_t j = Position_Side(k);
+        // The heavy fragment places channels 0..3, the light one channel 4.
+        const int32_t j = k == 4 ? 1 : 2;
         DZ_Iter = 0.0f;
         for (int32_t step = 0; step < 3; ++step) {
             A_Frag = f32((static_cast<wide>(*Z_Pos[k]) - DZ_Iter) * A_CN / Z_CN);
@@ -206,9 +204,7 @@ void Entrance_Channel_Barriers(float E) {
     // The lowest channel barrier is the fission barrier of the compound
     // nucleus; channel 0's barrier is raised by the per-nucleus correction.
     E_Above_0 = f32(static_cast<wide>(B_Ch_Min) + E_Above_Bf - E_Corr_CN);
-    const std::array<float*, 7> above = {&E_Above_0, &E_Above_1, &E_Above_2, &E_Above_3,
-                                         &E_Above_4, &E_Above_5, &E_Above_6};
-    for (int32_t k = 1; k <= 6; ++k) *above[k] = f32(static_cast<wide>(B_Ch_Min) + D[k]);
+    for (int32_t k = 1; k <= 6; ++k) *E_Above[k] = f32(static_cast<wide>(B_Ch_Min) + D[k]);
 
     E_Below_Sym = E_Above_0 < 0 ? -E_Above_0 : 0.0f;
     E_Sym_Eff = U_Max(0.1f, E_Above_0);

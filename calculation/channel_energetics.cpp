@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "calculation/channel_positions.h"
+#include "calculation/channel_views.h"
 #include "calculation/shared_state.h"
 #include "calculation/stages.h"
 #include "driver/parameters.h"
@@ -19,13 +19,7 @@
 
 namespace {
 
-// The asymmetric channels 1..4 (index 0 unused).
-const std::array<float*, 5> E_Above = {nullptr, &E_Above_1, &E_Above_2, &E_Above_3, &E_Above_4};
-const std::array<float*, 5> T_Ch = {nullptr, &T_Ch_1, &T_Ch_2, &T_Ch_3, &T_Ch_4};
-const std::array<float*, 5> T_Eff = {nullptr, &T_Eff_1, &T_Eff_2, &T_Eff_3, &T_Eff_4};
-const std::array<float*, 5> Sig_Z = {nullptr, &Sig_Z_1, &Sig_Z_2, &Sig_Z_3, &Sig_Z_4};
-const std::array<float*, 5> Sig_Pol = {nullptr, &Sig_Pol_1, &Sig_Pol_2, &Sig_Pol_3, &Sig_Pol_4};
-const std::array<float*, 5> Curv = {nullptr, &Curv_1, &Curv_2, &Curv_3, &Curv_4};
+// Ratio of shell-pocket stiffness to valley curvature, channels 1..4.
 const std::array<float*, 5> Pocket_Factor = {nullptr, &P_Pocket_Factor_1, &P_Pocket_Factor_2,
                                              &P_Pocket_Factor_3, &P_Pocket_Factor_4};
 // Zero-point term of each channel's effective temperature, in units of

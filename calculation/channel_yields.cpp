@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "calculation/channel_positions.h"
+#include "calculation/channel_views.h"
 #include "calculation/shared_state.h"
 #include "calculation/stages.h"
 #include "driver/console.h"
@@ -68,8 +68,6 @@ void Normalised_Yields() {
 // carry the shell on both fragments, hence the factor sqrt(2).
 void Mass_Widths() {
     Sig_A_0 = f32(static_cast<wide>(Sig_Z_0) * A_CN / Z_CN);
-    const std::array<float*, 5> Sig_Z = {&Sig_Z_0, &Sig_Z_1, &Sig_Z_2, &Sig_Z_3, &Sig_Z_4};
-    const std::array<float*, 5> Sig_A = {&Sig_A_0, &Sig_A_1, &Sig_A_2, &Sig_A_3, &Sig_A_4};
     for (int32_t c = 1; c <= 4; ++c) *Sig_A[c] = U_Min(f32(static_cast<wide>(*Sig_Z[c]) * A_CN / Z_CN), Sig_A_0);
     Sig_A_5 = U_Min(f32(static_cast<wide>(Sig_Z_1) * A_CN * 1.4142135623730951 / Z_CN), Sig_A_0);
     Sig_A_6 = U_Min(f32(static_cast<wide>(Sig_Z_2) * A_CN * 1.4142135623730951 / Z_CN), Sig_A_0);

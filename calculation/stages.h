@@ -25,5 +25,10 @@ void Fragment_Spin(float X);
 void Charge_Distributions();
 // Key table of the cells above 1e-7 and the result line.
 void Isotopic_Key_Table();
+// Sets A_Pos_0..A_Pos_4 to the mass numbers whose mean proton number, the
+// unchanged-density charge plus the current charge polarisation Z_Pol,
+// equals Z_Pos_k: three fixed-point steps from the unpolarised guess (used
+// by the barrier stage and again, on the damped polarisation, by the yield stage).
+void Channel_Mass_Positions();
 // Releases the working arrays that the calculation allocated itself.
 void Release_Working_Arrays();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calculation/channel_positions.h"
+#include "calculation/channel_views.h"
 #include "calculation/shared_state.h"
 #include "calculation/stages.h"
 #include "driver/parameters.h"
