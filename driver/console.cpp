@@ -93,3 +93,9 @@ void Message_N_Cases(int32_t N_cases) {
     Write_Text("N_cases  ", Separator::Zone);
     Write_Int(N_cases, Separator::Line_End);
 }
+
+void Message_Unsupported_Nucleus(int32_t Z, int32_t A) {
+    Write_Text("U_Yields: compound nucleus Z=" + std::to_string(Z) + ", A=" + std::to_string(A) +
+                   " is outside the supported range; nothing computed",
+               Separator::Line_End);
+}

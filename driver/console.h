@@ -39,3 +39,4 @@ void Message_Selected_Mode_Too_Low();                               // selected 
 void Message_Total_Yield(float total);                              // total before normalisation
 void Message_NZkey_Full();                                          // key table capacity reached
 void Message_N_Cases(int32_t N_cases);                              // the result line
+void Message_Unsupported_Nucleus(int32_t Z, int32_t A);             // U_Yields refused a compound nucleus
