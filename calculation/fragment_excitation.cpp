@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "calculation/channel_views.h"
 #include "calculation/shared_state.h"
 #include "calculation/stages.h"
 #include "driver/parameters.h"
@@ -19,19 +20,6 @@ namespace {
 // The sharing and the odd-even amplitudes are formed for the fragment masses
 // 40 .. A_CN - 40; the amplitudes of lighter fragments stay 0.
 constexpr int32_t Lightest_Sharing_Mass = 40;
-
-// Energy above the barrier of channel c (MeV).
-float Energy_Above_Channel(int32_t c) {
-    switch (c) {
-        case 0: return E_Above_0;
-        case 1: return E_Above_1;
-        case 2: return E_Above_2;
-        case 3: return E_Above_3;
-        case 4: return E_Above_4;
-        case 5: return E_Above_5;
-        default: return E_Above_6;
-    }
-}
 
 // Temperatures of the two fragments of the split A1 + A2 in channel c.
 // Channels 5 and 6 are symmetric channels carrying the shells of channels 1
@@ -88,7 +76,7 @@ void Fragment_Excitation() {
     const bool even_N = N_CN % 2 == 0;
     for (I_Mode = 0; I_Mode <= 6; ++I_Mode) {
         const int32_t c = I_Mode;
-        float E = Energy_Above_Channel(c);
+        float E = *E_Above[c];
         // An even-even nucleus less than the pairing gap above the barrier
         // passes it without intrinsic excitation.
         if (even_Z && even_N && 0 < E && E < 28.0 / std::sqrt(static_cast<wide>(A_CN))) E = 0.0f;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "calculation/channel_views.h"
 #include "calculation/shared_state.h"
 #include "calculation/stages.h"
 #include "driver/parameters.h"
@@ -19,17 +20,11 @@ namespace {
 constexpr int32_t N_Low = 10, N_High = 134, Z_Low = 10, Z_High = 82;
 
 void Set_Mass_Widths(const std::array<float, 7>& sigma) {
-    Sig_A_0 = sigma[0];
-    Sig_A_1 = sigma[1];
-    Sig_A_2 = sigma[2];
-    Sig_A_3 = sigma[3];
-    Sig_A_4 = sigma[4];
-    Sig_A_5 = sigma[5];
-    Sig_A_6 = sigma[6];
+    for (int32_t c = 0; c <= 6; ++c) *Sig_A[c] = sigma[c];
 }
 
 void Set_Charge_Widths(float sigma) {
-    for (float* s : {&Sig_Pol_0, &Sig_Pol_1, &Sig_Pol_2, &Sig_Pol_3, &Sig_Pol_4}) *s = sigma;
+    for (float* s : Sig_Pol) *s = sigma;
 }
 
 // Runs the stage and returns the total it printed.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "calculation/channel_views.h"
 #include "calculation/shared_state.h"
 #include "calculation/stages.h"
 #include "driver/parameters.h"
@@ -22,13 +23,7 @@ void Set_Compound(int32_t Z, int32_t A) {
 }
 
 void Set_Energies_Above(const std::array<float, 7>& e) {
-    E_Above_0 = e[0];
-    E_Above_1 = e[1];
-    E_Above_2 = e[2];
-    E_Above_3 = e[3];
-    E_Above_4 = e[4];
-    E_Above_5 = e[5];
-    E_Above_6 = e[6];
+    for (int32_t c = 0; c <= 6; ++c) *E_Above[c] = e[c];
 }
 
 // Excitation energy of channel c at scission: what its two fragments share.
