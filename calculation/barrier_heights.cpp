@@ -36,6 +36,13 @@ void Energy_Above_Fission_Barrier(float E) {
         const float B = U_Barrier(z, a, 1);
         E_Above_Bf = f32(static_cast<wide>(E_Star) - B);
     };
+    // Separation energy of a projectile of charge Z_p, mass number A_p and
+    // binding energy B_p (negative when bound) from the compound nucleus.
+    auto separation = [](int32_t Z_p, int32_t A_p, double B_p) {
+        const float target = U_Binding(Z_CN - Z_p, A_CN - A_p);
+        const float compound = U_Binding(Z_CN, A_CN);
+        return f32(static_cast<wide>(target) - compound + B_p);
+    };
     switch (I_Entrance) {
         case 0:
             E_Above_Bf = E;
@@ -48,28 +55,19 @@ void Energy_Above_Fission_Barrier(float E) {
             E_Above_Bf = f32(static_cast<wide>(E) - B);
             break;
         }
-        case 2: {
-            const float target = U_Binding(Z_CN, A_CN - 1);
-            const float compound = U_Binding(Z_CN, A_CN);
-            S_N = f32(static_cast<wide>(target) - compound);
+        case 2:
+            S_N = separation(0, 1, 0.0);
             projectile(1, S_N);
             break;
-        }
-        case 12: {
-            const float target = U_Binding(Z_CN - 1, A_CN - 1);
-            const float compound = U_Binding(Z_CN, A_CN);
-            S_P = f32(static_cast<wide>(target) - compound);
+        case 12:
+            S_P = separation(1, 1, 0.0);
             projectile(1, S_P);
             break;
-        }
-        case 22: {
-            // 28.295 MeV: binding energy of the alpha particle.
-            const float target = U_Binding(Z_CN - 2, A_CN - 4);
-            const float compound = U_Binding(Z_CN, A_CN);
-            S_Alpha = f32(static_cast<wide>(target) - compound - 28.295);
+        case 22:
+            // -28.295 MeV: binding energy of the alpha particle.
+            S_Alpha = separation(2, 4, -28.295);
             projectile(4, S_Alpha);
             break;
-        }
         default:
             break;
     }
