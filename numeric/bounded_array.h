@@ -52,6 +52,9 @@ public:
         rank_ = 0;
     }
 
+    // Sets every element to the same value.
+    void Fill(T value) { data_.assign(data_.size(), value); }
+
     bool Allocated() const { return rank_ != 0; }
     std::size_t Rank() const { return rank_; }
     Index_Range Bounds(std::size_t dim) const { return range_[dim]; }

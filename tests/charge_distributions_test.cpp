@@ -76,12 +76,8 @@ protected:
     void SetUp() override {
         Prepare_Model_Once();
         Take_Working_Copies();
-        Z_CN = 92;
-        A_CN = 236;
-        N_CN = 144;
-        for (BoundedArray<float>* a : {&Z_Pol, &Delta_OE_Z, &Delta_OE_N, &Y_NZ_Mode})
-            a->Allocate({a->Bounds(0), a->Bounds(1), a->Bounds(2)});
-        Y_NZ.Allocate({Y_NZ.Bounds(0), Y_NZ.Bounds(1)});
+        Set_Compound_Nucleus(92, 236);
+        for (BoundedArray<float>* a : {&Z_Pol, &Delta_OE_Z, &Delta_OE_N, &Y_NZ_Mode, &Y_NZ}) a->Fill(0.0f);
         // Channels placed and weighted roughly as in thermal fission of U-235.
         A_Pos_0 = 118.0f;
         A_Pos_1 = 134.5f;

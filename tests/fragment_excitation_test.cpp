@@ -16,12 +16,6 @@
 
 namespace {
 
-void Set_Compound(int32_t Z, int32_t A) {
-    Z_CN = Z;
-    A_CN = A;
-    N_CN = A - Z;
-}
-
 void Set_Energies_Above(const std::array<float, 7>& e) {
     for (int32_t c = 0; c <= 6; ++c) *E_Above[c] = e[c];
 }
@@ -39,9 +33,8 @@ protected:
     void SetUp() override {
         Prepare_Model_Once();
         Take_Working_Copies();
-        for (BoundedArray<float>* a : {&T_Frag, &Delta_OE_Z, &Delta_OE_N, &E_Frag})
-            a->Allocate({a->Bounds(0), a->Bounds(1), a->Bounds(2)});
-        Set_Compound(92, 236);
+        for (BoundedArray<float>* a : {&T_Frag, &Delta_OE_Z, &Delta_OE_N, &E_Frag}) a->Fill(0.0f);
+        Set_Compound_Nucleus(92, 236);
         Shell_1 = -2.0f;
         Set_Energies_Above(Default_Energies);
     }
@@ -84,7 +77,7 @@ TEST_F(FragmentExcitation, PairingGapOfEvenEvenNuclei) {
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(::testing::Message() << t.Z << "/" << t.A << " at " << t.above);
-        Set_Compound(t.Z, t.A);
+        Set_Compound_Nucleus(t.Z, t.A);
         E_Above_3 = t.above;
         Fragment_Excitation();
         const double expected = E_Diss + (t.gapped ? 0.0 : t.above);
@@ -160,7 +153,7 @@ TEST_F(FragmentExcitation, OddEvenAmplitudesOfComplementaryFragmentsAndMirroredS
     };
     for (const Case& t : {Case{92, 236}, Case{93, 236}, Case{92, 235}}) {
         SCOPED_TRACE(::testing::Message() << t.Z << "/" << t.A);
-        Set_Compound(t.Z, t.A);
+        Set_Compound_Nucleus(t.Z, t.A);
         Fragment_Excitation();
         const struct {
             BoundedArray<float>* delta;

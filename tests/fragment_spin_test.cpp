@@ -18,12 +18,8 @@ protected:
     void SetUp() override {
         Prepare_Model_Once();
         Take_Working_Copies();
-        Z_CN = 92;
-        A_CN = 236;
-        N_CN = 144;
-        for (BoundedArray<float>* a : {&Beta_Frag, &E_Frag})
-            a->Allocate({a->Bounds(0), a->Bounds(1), a->Bounds(2)});
-        J_Frag.Allocate({J_Frag.Bounds(0), J_Frag.Bounds(1), J_Frag.Bounds(2), J_Frag.Bounds(3)});
+        Set_Compound_Nucleus(92, 236);
+        for (BoundedArray<float>* a : {&Beta_Frag, &E_Frag, &J_Frag}) a->Fill(0.0f);
     }
 };
 

@@ -30,14 +30,12 @@ class IsotopicKeyTable : public ::testing::Test {
 protected:
     void SetUp() override {
         Prepare_Model_Once();
-        Z_CN = 100;
-        A_CN = 250;
-        N_CN = 150;
+        Set_Compound_Nucleus(100, 250);
         Clear_Yields();
     }
 
     static void Clear_Yields() {
-        Y_NZ_Mode.Allocate({Y_NZ_Mode.Bounds(0), Y_NZ_Mode.Bounds(1), Y_NZ_Mode.Bounds(2)});
+        Y_NZ_Mode.Fill(0.0f);
     }
 
     // Gives the first `count` cells of the scan order (N, then Z, then channel) the yield 1e-3.

@@ -1,5 +1,6 @@
 #include "tests/test_support.h"
 
+#include "calculation/shared_state.h"
 #include "driver/console.h"
 #include "driver/program_setup.h"
 
@@ -14,6 +15,12 @@ void Prepare_Model_Once() {
         Prepared = true;
     }
     Console_Capture(&Captured);
+}
+
+void Set_Compound_Nucleus(int32_t Z, int32_t A) {
+    Z_CN = Z;
+    A_CN = A;
+    N_CN = A - Z;
 }
 
 std::string Take_Console_Output() {
