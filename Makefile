@@ -1,22 +1,26 @@
-# make run: configure, build and run the program.  make test: configure,
-# build and run every test.  make bench: build and run the benchmark.
+# make run: build the fixed program and run it.  make test: install what the
+# tests need, build everything and run every test.  make bench: benchmarks.
 BUILD ?= build
+JOBS ?= $(shell nproc)
 
-.PHONY: run test bench configure clean
+.PHONY: run test bench clean
 
-configure:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-
-run: configure
-	cmake --build $(BUILD) -j 2 --target fission-yields
+run:
+	tools/install_dependencies.sh core
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFISSION_PROGRAMS=OFF -DFISSION_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target fission-yields
 	./$(BUILD)/fission-yields
 
-test: configure
-	cmake --build $(BUILD) -j 2
-	cd $(BUILD) && ctest --output-on-failure
+test:
+	tools/install_dependencies.sh all
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFISSION_PROGRAMS=ON -DFISSION_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: configure
-	cmake --build $(BUILD) -j 2 --target yields_benchmark
+bench:
+	tools/install_dependencies.sh all
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFISSION_PROGRAMS=ON -DFISSION_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target yields_benchmark
 	./$(BUILD)/yields_benchmark
 
 clean:

@@ -19,7 +19,8 @@
 
 namespace {
 
-// Ratio of shell-pocket stiffness to valley curvature, channels 1..4.
+// Ratio of shell-pocket stiffness to valley curvature, channels 1..4: model
+// parameters, the same on every thread.
 const std::array<float*, 5> Pocket_Factor = {nullptr, &P_Pocket_Factor_1, &P_Pocket_Factor_2,
                                              &P_Pocket_Factor_3, &P_Pocket_Factor_4};
 // Zero-point term of each channel's effective temperature, in units of
@@ -32,23 +33,23 @@ float Descent_Energy() {
 }
 
 void Channel_Temperatures() {
-    const float t = f32(P_T_Descent * (static_cast<wide>(Descent_Energy()) - E_Below_Sym));
+    const float t = f32(P_T_Descent * (widen(Descent_Energy()) - E_Below_Sym));
     T_Ch_0 = U_Max(U_Max(t, 0.0f), U_Temp_FG(E_Sym_Eff, static_cast<float>(A_CN)));
     // A nucleus of half the compound nucleus' size, without shell and pairing terms.
     T_Pol = U_Temp(f32(Z_CN * 0.5), f32(A_CN * 0.5), E_Sym_Eff, 0, 0, P_T_Const_Factor, P_T_E_Shift);
-    const wide zero_point = static_cast<wide>(P_T_Zero) * P_T_Zero;
-    T_Eff_0 = f32(std::sqrt(static_cast<wide>(T_Ch_0) * T_Ch_0 + zero_point));
+    const wide zero_point = widen(P_T_Zero) * P_T_Zero;
+    T_Eff_0 = f32(std::sqrt(widen(T_Ch_0) * T_Ch_0 + zero_point));
     T_Yield_Ch1 = T_Yield_1;
 
     for (int32_t k = 1; k <= 4; ++k) {
         const wide R = Descent_Energy();
-        const wide excitation = P_T_Exc * static_cast<wide>(U_Max(*E_Above[k], 0.0f));
+        const wide excitation = P_T_Exc * widen(U_Max(*E_Above[k], 0.0f));
         // Channel 3 lies far from the symmetric valley: its descent term grows
         // with the square of the descent energy and ignores the symmetric depth.
-        const wide descent = k == 3 ? 0.03 * static_cast<wide>(P_T_Descent) * (R * R)
+        const wide descent = k == 3 ? 0.03 * widen(P_T_Descent) * (R * R)
                                     : P_T_Descent * (R - E_Below_Sym);
         *T_Ch[k] = U_Max(f32(excitation + descent), 0.0f);
-        *T_Eff[k] = f32(std::sqrt(static_cast<wide>(*T_Ch[k]) * *T_Ch[k] + Zero_Point_Factor[k] * zero_point));
+        *T_Eff[k] = f32(std::sqrt(widen(*T_Ch[k]) * *T_Ch[k] + Zero_Point_Factor[k] * zero_point));
     }
 }
 
@@ -61,28 +62,28 @@ void Polarisation_Stiffness() {
     const float b1 = Beta_Frag(0, 1, rne(Z_Frag));
     const float b2 = Beta_Frag(0, 2, rne(Z_Frag));
     const float d = P_Tip_Distance;
-    const float lower = f32(static_cast<wide>(Z_Frag) - 1);
-    const float upper = f32(static_cast<wide>(Z_Frag) + 1);
+    const float lower = f32(widen(Z_Frag) - 1);
+    const float upper = f32(widen(Z_Frag) + 1);
 
     // The first partial sums are held as floats, the rest wider.
     float partial = LYMASS(lower, A_Frag, b1);
     for (const float term : {LYMASS(upper, A_Frag, b2), LYMASS(upper, A_Frag, b1), LYMASS(lower, A_Frag, b2),
                              U_Coulomb_Frag(lower, A_Frag, b1, upper, A_Frag, b2, d),
                              U_Coulomb_Frag(upper, A_Frag, b1, lower, A_Frag, b2, d)})
-        partial = f32(static_cast<wide>(partial) + term);
+        partial = f32(widen(partial) + term);
     wide sum = partial;
     for (const float term : {U_Coulomb_Frag(Z_Frag, A_Frag, b1, Z_Frag, A_Frag, b2, d), LYMASS(Z_Frag, A_Frag, b1),
                              LYMASS(Z_Frag, A_Frag, b2)})
-        sum = sum - 2 * static_cast<wide>(term);
+        sum = sum - 2 * widen(term);
     Stiff_Pol = f32(0.5 * sum);
 }
 
 // Width of the charge-polarisation distribution: a quantum oscillator of
 // phonon energy HOmega_Pol at temperature T_Pol, its zero-point width when cold.
 float Polarisation_Width() {
-    const wide zero_point_variance = 0.25 * static_cast<wide>(HOmega_Pol) / Stiff_Pol;
+    const wide zero_point_variance = 0.25 * widen(HOmega_Pol) / Stiff_Pol;
     if (T_Pol > 0.01)
-        return f32(std::sqrt(zero_point_variance / U_Tanh(f32(HOmega_Pol / (2 * static_cast<wide>(T_Pol))))));
+        return f32(std::sqrt(zero_point_variance / U_Tanh(f32(HOmega_Pol / (2 * widen(T_Pol))))));
     return f32(std::sqrt(zero_point_variance));
 }
 
@@ -90,13 +91,13 @@ float Polarisation_Width() {
 void Asymmetric_Channel_Widths() {
     const float pairing = U_Pairing(Z_CN, A_CN);
     for (int32_t k = 1; k <= 4; ++k) {
-        const float e = U_Max(f32(static_cast<wide>(pairing) + *E_Above[k]), 0.0f);
-        W_Shell(k) = f32(std::exp(-static_cast<wide>(e) / P_E_Damp));
+        const float e = U_Max(f32(widen(pairing) + *E_Above[k]), 0.0f);
+        W_Shell(k) = f32(std::exp(-widen(e) / P_E_Damp));
         // Channels 5 and 6 carry the shells of channels 1 and 2.
         if (k == 1) W_Shell(5) = W_Shell(1);
         if (k == 2) W_Shell(6) = W_Shell(2);
-        *Sig_Z[k] = f32(std::sqrt(0.5 * static_cast<wide>(*T_Eff[k]) /
-                                  (std::sqrt(static_cast<wide>(W_Shell(k))) * *Curv[k])));
+        *Sig_Z[k] = f32(std::sqrt(0.5 * widen(*T_Eff[k]) /
+                                  (std::sqrt(widen(W_Shell(k))) * *Curv[k])));
         *Sig_Pol[k] = Polarisation_Width();
     }
 }
@@ -106,13 +107,13 @@ void Asymmetric_Channel_Widths() {
 void Shift_Positions() {
     std::array<float, 5> q{};
     for (int32_t k = 1; k <= 4; ++k) {
-        const float K = f32(static_cast<wide>(*Pocket_Factor[k]) * *Curv[k]);
-        q[k] = f32(static_cast<wide>(W_Shell(k)) * K / (static_cast<wide>(W_Shell(k)) * K + Stiff_Z) -
-                   static_cast<wide>(K) / (static_cast<wide>(K) + Stiff_Z));
+        const float K = f32(widen(*Pocket_Factor[k]) * *Curv[k]);
+        q[k] = f32(widen(W_Shell(k)) * K / (widen(W_Shell(k)) * K + Stiff_Z) -
+                   widen(K) / (widen(K) + Stiff_Z));
     }
     // Channel 4 is placed by its light fragment: the sign turns its shift towards symmetry too.
     const wide sign = Z_Pos_4 > Z_Pos_0 ? 1 : (Z_Pos_4 < Z_Pos_0 ? -1 : 0);
-    for (int32_t k = 1; k <= 3; ++k) *Z_Pos[k] = f32(*Z_Pos[k] + static_cast<wide>(q[k]) * *Z_Pos[k]);
+    for (int32_t k = 1; k <= 3; ++k) *Z_Pos[k] = f32(*Z_Pos[k] + widen(q[k]) * *Z_Pos[k]);
     Z_Pos_4 = f32(Z_Pos_4 + sign * Z_Pos_4 * q[4]);
 }
 
@@ -122,7 +123,7 @@ void Channel_Energetics() {
     Channel_Temperatures();
     Polarisation_Stiffness();
     W_Shell.Allocate({{0, 6}});
-    Sig_Z_0 = f32(std::sqrt(0.5 * static_cast<wide>(T_Eff_0) / Stiff_Z));
+    Sig_Z_0 = f32(std::sqrt(0.5 * widen(T_Eff_0) / Stiff_Z));
     Sig_Pol_0 = Polarisation_Width();
     Asymmetric_Channel_Widths();
     Shift_Positions();

@@ -22,10 +22,10 @@ namespace {
 // Only the shell-driven part of the polarisation, the difference from the
 // symmetric channel, is damped.
 void Damp_Charge_Polarisation() {
-    for (int32_t A = 10; A <= A_CN - 10; ++A)
+    for (int32_t A = Fewest_Nucleons; A <= A_CN - Fewest_Nucleons; ++A)
         for (int32_t c = 1; c <= 4; ++c)
             for (int32_t j = 1; j <= 2; ++j)
-                Z_Pol(c, j, A) = f32((static_cast<wide>(Z_Pol(c, j, A)) - Z_Pol(0, j, A)) * W_Shell(c) + Z_Pol(0, j, A));
+                Z_Pol(c, j, A) = f32((widen(Z_Pol(c, j, A)) - Z_Pol(0, j, A)) * W_Shell(c) + Z_Pol(0, j, A));
 }
 
 // What the weight of each channel is made of.
@@ -46,11 +46,11 @@ void Normalised_Yields() {
     // Channels 5 and 6 are symmetric splits carrying the shells of channels 1 and 2.
     const std::array<Channel_Entry, 7> channel = {{
         {E_Above_0, 0.0, T_Yield_0},
-        {E_Above_1, static_cast<wide>(Shell_T_1) + Shell_1, T_Yield_Ch1},
-        {E_Above_2, static_cast<wide>(Shell_T_2) + Shell_2, T_Yield_2},
-        {E_Above_3, static_cast<wide>(Shell_T_3) + Shell_3, T_Yield_3},
-        {E_Above_4, static_cast<wide>(Shell_T_4) + Shell_4, T_Yield_4},
-        {E_Above_5, static_cast<wide>(Shell_1) + 2 * static_cast<wide>(Shell_T_1), P_T_Yield_5},
+        {E_Above_1, widen(Shell_T_1) + Shell_1, T_Yield_Ch1},
+        {E_Above_2, widen(Shell_T_2) + Shell_2, T_Yield_2},
+        {E_Above_3, widen(Shell_T_3) + Shell_3, T_Yield_3},
+        {E_Above_4, widen(Shell_T_4) + Shell_4, T_Yield_4},
+        {E_Above_5, widen(Shell_1) + 2 * widen(Shell_T_1), P_T_Yield_5},
         {E_Above_6, Shell_2, T_Yield_2},
     }};
     for (int32_t c = 0; c <= 6; ++c) {
@@ -61,16 +61,16 @@ void Normalised_Yields() {
     wide sum = Yield_Mode[1];
     for (const int32_t c : {0, 2, 3, 4, 5, 6}) sum += Yield_Mode[c];
     Yield_Sum = f32(sum);
-    for (float& yield : Yield_Mode) yield = f32(static_cast<wide>(yield) / Yield_Sum);
+    for (float& yield : Yield_Mode) yield = f32(widen(yield) / Yield_Sum);
 }
 
 // Widths in mass; none wider than the symmetric channel.  Channels 5 and 6
 // carry the shell on both fragments, hence the factor sqrt(2).
 void Mass_Widths() {
-    Sig_A_0 = f32(static_cast<wide>(Sig_Z_0) * A_CN / Z_CN);
-    for (int32_t c = 1; c <= 4; ++c) *Sig_A[c] = U_Min(f32(static_cast<wide>(*Sig_Z[c]) * A_CN / Z_CN), Sig_A_0);
-    Sig_A_5 = U_Min(f32(static_cast<wide>(Sig_Z_1) * A_CN * 1.4142135623730951 / Z_CN), Sig_A_0);
-    Sig_A_6 = U_Min(f32(static_cast<wide>(Sig_Z_2) * A_CN * 1.4142135623730951 / Z_CN), Sig_A_0);
+    Sig_A_0 = f32(widen(Sig_Z_0) * A_CN / Z_CN);
+    for (int32_t c = 1; c <= 4; ++c) *Sig_A[c] = U_Min(f32(widen(*Sig_Z[c]) * A_CN / Z_CN), Sig_A_0);
+    Sig_A_5 = U_Min(f32(widen(Sig_Z_1) * A_CN * Sqrt_2 / Z_CN), Sig_A_0);
+    Sig_A_6 = U_Min(f32(widen(Sig_Z_2) * A_CN * Sqrt_2 / Z_CN), Sig_A_0);
 }
 
 }  // namespace

@@ -9,17 +9,12 @@
 #include "calculation/shared_state.h"
 #include "calculation/stages.h"
 #include "driver/console.h"
-#include "driver/parameters.h"
 #include "numeric/float32.h"
 #include "numeric/numeric_helpers.h"
-#include "physics/charge_distribution.h"
+#include "physics/charge_helpers.h"
 
 namespace {
 
-// Fragment proton numbers run from 10 to Z_CN - 10, so that the partner has
-// at least 10 protons too; the nuclide tables are summed and normalised over
-// N = 10 .. N_CN - 10 and Z = 10 .. Z_CN - 10.
-constexpr int32_t Fewest_Nucleons = 10;
 // Lightest fragment mass of the charge distributions.
 constexpr int32_t Lightest_Fragment_Mass = 20;
 // Neutron numbers of the nuclide tables.
@@ -56,10 +51,10 @@ std::array<Channel_Instance, 7> Channel_Instances() {
 // flat top of height 1/Shell_2_Width has a low-mass edge of standard
 // deviation Width_Ratio_2 * sigma and a high-mass edge of sigma.
 float Mass_Shape(int32_t k, const Channel_Instance& ch, int32_t A) {
-    const float distance = f32(static_cast<wide>(ch.position) - A);
+    const float distance = f32(widen(ch.position) - A);
     if (k != Flat_Top_Channel) return U_Gauss_Norm(distance, ch.width);
-    const float s_lo = f32(static_cast<wide>(Width_Ratio_2) * ch.width * 1.4142135623730951);
-    const float s_hi = f32(static_cast<wide>(ch.width) * 1.4142135623730951);
+    const float s_lo = f32(widen(Width_Ratio_2) * ch.width * Sqrt_2);
+    const float s_hi = f32(widen(ch.width) * Sqrt_2);
     return U_Gauss_Bin2(distance, s_lo, s_hi, Shell_2_Width);
 }
 
@@ -68,14 +63,14 @@ void Channel_Nuclide_Yields(int32_t k, const Channel_Instance& ch) {
     for (int32_t A = Lightest_Fragment_Mass; A <= A_CN - Lightest_Fragment_Mass; ++A) {
         const int32_t A2 = A_CN - A;
         const float F = Mass_Shape(k, ch, A);
-        const float y = f32((static_cast<wide>(F) + Mass_Shape(k, ch, A2)) * ch.yield);
+        const float y = f32((widen(F) + Mass_Shape(k, ch, A2)) * ch.yield);
         // The polarisation of fragment 1 at the lighter mass of the split; the
         // heavier fragment (and either at the symmetric split) is shifted the
         // other way.
         float p = 0.0f;
         if (ch.pol_channel != No_Polarisation)
             p = A < A2 ? Z_Pol(ch.pol_channel, 1, A) : -Z_Pol(ch.pol_channel, 1, A2);
-        const wide unchanged_density_charge = static_cast<wide>(Z_CN) / A_CN * A;
+        const wide unchanged_density_charge = widen(Z_CN) / A_CN * A;
         for (int32_t Z = Fewest_Nucleons; Z <= Z_CN - Fewest_Nucleons; ++Z) {
             const int32_t Z2 = Z_CN - Z;
             const int32_t N = A - Z;
@@ -84,9 +79,9 @@ void Channel_Nuclide_Yields(int32_t k, const Channel_Instance& ch) {
             // Distance of Z from the mean charge of mass A.
             const float x = ch.pol_channel != No_Polarisation ? f32(unchanged_density_charge + p - Z)
                                                                : f32(unchanged_density_charge - Z);
-            float v = f32(static_cast<wide>(U_Gauss_Norm(x, ch.charge_width)) * y);
-            v = f32(static_cast<wide>(U_Even_Odd(Z, Delta_OE_Z(k, 1, A))) * v);
-            v = f32(static_cast<wide>(U_Even_Odd(N, Delta_OE_N(k, 1, A))) * v);
+            float v = f32(widen(U_Gauss_Norm(x, ch.charge_width)) * y);
+            v = f32(widen(U_Even_Odd(Z, Delta_OE_Z(k, 1, A))) * v);
+            v = f32(widen(U_Even_Odd(N, Delta_OE_N(k, 1, A))) * v);
             Y_NZ_Mode(k, N, Z) = v;
         }
     }
@@ -112,8 +107,8 @@ void Charge_Distributions() {
             for (int32_t k = 0; k <= 6; ++k) {
                 const float v = Y_NZ_Mode(k, N, Z);
                 if (v > 0) {
-                    Y_Sum = f32(static_cast<wide>(v) + Y_Sum);
-                    Y_NZ(N, Z) = f32(static_cast<wide>(v) + Y_NZ(N, Z));
+                    Y_Sum = f32(widen(v) + Y_Sum);
+                    Y_NZ(N, Z) = f32(widen(v) + Y_NZ(N, Z));
                 }
             }
         }
@@ -122,7 +117,7 @@ void Charge_Distributions() {
 
     for (int32_t N = Fewest_Nucleons; N <= N_high; ++N)
         for (int32_t Z = Fewest_Nucleons; Z <= Z_high; ++Z) {
-            Y_NZ(N, Z) = f32(static_cast<wide>(Y_NZ(N, Z)) / Y_Sum);
-            for (int32_t k = 0; k <= 6; ++k) Y_NZ_Mode(k, N, Z) = f32(static_cast<wide>(Y_NZ_Mode(k, N, Z)) / Y_Sum);
+            Y_NZ(N, Z) = f32(widen(Y_NZ(N, Z)) / Y_Sum);
+            for (int32_t k = 0; k <= 6; ++k) Y_NZ_Mode(k, N, Z) = f32(widen(Y_NZ_Mode(k, N, Z)) / Y_Sum);
         }
 }

@@ -11,7 +11,8 @@
 #include "driver/parameters.h"
 #include "numeric/float32.h"
 #include "numeric/numeric_helpers.h"
-#include "physics/barriers.h"
+#include "physics/fission_barriers.h"
+#include "physics/ground_state.h"
 #include "physics/deformation.h"
 #include "physics/liquid_drop.h"
 
@@ -23,29 +24,24 @@ float Law_2(int32_t Z) { return U_Beta_Law2(Z, Beta_Zero_2, Beta_Slope_2); }
 // A deformation below 0 (or not a number) is replaced by the sphere.
 float Clamp(float beta) { return U_Max(beta, 0.0f); }
 
-// Deformation energy of a fragment of proton number z and mass m at beta.
-float Deformation_Energy(float z, float m, float beta) {
-    return f32(static_cast<wide>(LYMASS(z, m, beta)) - LYMASS(z, m, 0.0f));
-}
-
 // Half of the compound nucleus' charge, compared with the channel positions
 // to decide whether the shell fragment of a channel is the heavy one.
-float Half_Z_CN() { return f32(static_cast<wide>(Z_CN) / 2); }
+float Half_Z_CN() { return f32(widen(Z_CN) / 2); }
 
 void Place_Channels() {
     const float z = static_cast<float>(Z_CN);
     const float a = static_cast<float>(A_CN);
-    const float dZ = f32(Z_Pos_1_Slope * (static_cast<wide>(z) - 92.0));
-    const float dN = f32((a - 236.0 * static_cast<wide>(z) / 92.0) * 0.055);
-    Z_Pos_0 = f32(0.5 * static_cast<wide>(z));
+    const float dZ = f32(Z_Pos_1_Slope * (widen(z) - 92.0));
+    const float dN = f32((a - 236.0 * widen(z) / 92.0) * 0.055);
+    Z_Pos_0 = f32(0.5 * widen(z));
     // Position of the heavy-fragment shells; the constants are the model's own.
-    const float G = f32(static_cast<wide>(std::pow(static_cast<double>(z), 1.3)) / a * 21.6666666666666);
-    Z_Pos_1 = f32(static_cast<wide>(G) + Z_Pos_1_Shift + dZ + 19.0000000000001);
-    Z_Pos_2 = f32(static_cast<wide>(G) + Z_Pos_2_Shift + dN + 22.0000000000001);
-    const float X3 = f32(static_cast<wide>(Z_Pos_2) + Z_Pos_3_Shift + 5.5);
-    const float c3 = f32((static_cast<wide>(X3) - Z_Pos_0) * (-0.035));
-    Z_Pos_3 = f32(static_cast<wide>(c3) + X3);
-    Z_Pos_4 = f32(static_cast<wide>(A_CN - Z_CN - 100) * 0.11 + Z_Pos_4_Shift + 35.5);
+    const float G = f32(widen(std::pow(static_cast<double>(z), 1.3)) / a * 21.6666666666666);
+    Z_Pos_1 = f32(widen(G) + Z_Pos_1_Shift + dZ + 19.0000000000001);
+    Z_Pos_2 = f32(widen(G) + Z_Pos_2_Shift + dN + 22.0000000000001);
+    const float X3 = f32(widen(Z_Pos_2) + Z_Pos_3_Shift + 5.5);
+    const float c3 = f32((widen(X3) - Z_Pos_0) * (-0.035));
+    Z_Pos_3 = f32(widen(c3) + X3);
+    Z_Pos_4 = f32(widen(A_CN - Z_CN - 100) * 0.11 + Z_Pos_4_Shift + 35.5);
     N_CN = A_CN - Z_CN;
 }
 
@@ -55,17 +51,17 @@ void Place_Channels() {
 void Fill_Symmetric_Channel() {
     float s1 = 0.3f;
     float s2 = 0.3f;
-    for (int32_t Z = 10; Z <= Z_CN - 10; ++Z) {
+    for (int32_t Z = Fewest_Nucleons; Z <= Z_CN - Fewest_Nucleons; ++Z) {
         const int32_t Z2 = Z_CN - Z;
         const float z1 = static_cast<float>(Z);
         const float z2 = static_cast<float>(Z2);
-        const float m1 = f32(static_cast<wide>(z1) / Z_CN * A_CN);
-        const float m2 = f32(A_CN - static_cast<wide>(m1));
+        const float m1 = f32(widen(z1) / Z_CN * A_CN);
+        const float m2 = f32(A_CN - widen(m1));
 
-        Beta_Frag(-1, 1, Z) = f32(static_cast<wide>(Law_1(Z)) - 0.1);
-        Beta_Frag(-1, 2, Z2) = f32(static_cast<wide>(Law_1(Z2)) - 0.1);
-        E_Defo(-1, 1, Z) = Deformation_Energy(z1, m1, Beta_Frag(-1, 1, Z));
-        E_Defo(-1, 2, Z2) = Deformation_Energy(z2, m2, Beta_Frag(-1, 2, Z2));
+        Beta_Frag(-1, 1, Z) = f32(widen(Law_1(Z)) - 0.1);
+        Beta_Frag(-1, 2, Z2) = f32(widen(Law_1(Z2)) - 0.1);
+        E_Defo(-1, 1, Z) = U_Def_Energy(z1, m1, Beta_Frag(-1, 1, Z));
+        E_Defo(-1, 2, Z2) = U_Def_Energy(z2, m2, Beta_Frag(-1, 2, Z2));
 
         float b1 = s1;
         float b2 = s2;
@@ -74,8 +70,8 @@ void Fill_Symmetric_Channel() {
         Beta_Frag(0, 2, Z2) = b2;
         s1 = b1;
         s2 = b2;
-        E_Defo(0, 1, Z) = Deformation_Energy(z1, m1, Beta_Frag(0, 1, Z));
-        E_Defo(0, 2, Z2) = Deformation_Energy(z2, m2, Beta_Frag(0, 2, Z2));
+        E_Defo(0, 1, Z) = U_Def_Energy(z1, m1, Beta_Frag(0, 1, Z));
+        E_Defo(0, 2, Z2) = U_Def_Energy(z2, m2, Beta_Frag(0, 2, Z2));
     }
 }
 
@@ -106,9 +102,9 @@ const std::array<Deformation_Pass, 9> Deformation_Passes = {{
     {2, 1, 1, [](int32_t Z) { return Half_Z_CN() < Z_Pos_2 ? Clamp(Law_1(Z)) : Law_2(Z); },
      Energy_Rule::Mass_Shift, -0.5},
     {2, 2, 2, [](int32_t Z) { return Clamp(Law_2(Z)); }, Energy_Rule::Mass_Shift, 0.5},
-    {3, 1, 1, [](int32_t Z) { return U_Max(f32(static_cast<wide>(Law_1(Z)) - 0.1), 0.0f); },
+    {3, 1, 1, [](int32_t Z) { return U_Max(f32(widen(Law_1(Z)) - 0.1), 0.0f); },
      Energy_Rule::Mass_Shift, -0.5},
-    {3, 2, 2, [](int32_t Z) { return Clamp(f32(static_cast<wide>(Law_2(Z)) + Beta_Offset_3)); },
+    {3, 2, 2, [](int32_t Z) { return Clamp(f32(widen(Law_2(Z)) + Beta_Offset_3)); },
      Energy_Rule::Mass_Shift, 0.5},
     {4, 1, 2, [](int32_t Z) { return Clamp(Beta_Frag(2, 1, Z)); }, Energy_Rule::Mass_Shift, 0.0},
     {5, 1, 2, [](int32_t Z) { return Clamp(Beta_Frag(1, 2, Z)); }, Energy_Rule::None, 0.0},
@@ -117,13 +113,13 @@ const std::array<Deformation_Pass, 9> Deformation_Passes = {{
 
 void Fill_Asymmetric_Channels() {
     for (const Deformation_Pass& pass : Deformation_Passes) {
-        for (int32_t Z = 10; Z <= Z_CN - 10; ++Z) {
+        for (int32_t Z = Fewest_Nucleons; Z <= Z_CN - Fewest_Nucleons; ++Z) {
             const float z = static_cast<float>(Z);
             const float beta = pass.beta(Z);
             float energy = 0.0f;
             if (pass.energy == Energy_Rule::Mass_Shift) {
-                const float m = f32((static_cast<wide>(z) + pass.mass_shift) / Z_CN * A_CN);
-                energy = Deformation_Energy(z, m, beta);
+                const float m = f32((widen(z) + pass.mass_shift) / Z_CN * A_CN);
+                energy = U_Def_Energy(z, m, beta);
             }
             for (int32_t f = pass.first_fragment; f <= pass.last_fragment; ++f) {
                 Beta_Frag(pass.channel, f, Z) = beta;
@@ -136,32 +132,32 @@ void Fill_Asymmetric_Channels() {
 // Neutron-number correction of channels 2 and 3: fewer protons where the
 // fragment of mass A1 would have a neutron number between 45 and 49.5.
 float Neutron_Bump_Correction(int32_t A1, float z_m) {
-    const float n = f32(A1 - static_cast<wide>(z_m));
-    return f32(z_m - 0.55 * static_cast<wide>(U_Bump(n, 45.0f, 49.5f)));
+    const float n = f32(A1 - widen(z_m));
+    return f32(z_m - 0.55 * widen(U_Bump(n, 45.0f, 49.5f)));
 }
 
 // Mean proton number of the fragment of mass A1 in channel k, with the
 // channel's corrections; u is its charge at unchanged charge density.
 float Mean_Fragment_Charge(int32_t k, int32_t A1, float u) {
     const int32_t A2 = A_CN - A1;
-    const wide rest = static_cast<wide>(Z_CN) - u;  // charge of the partner at unchanged density
+    const wide rest = widen(Z_CN) - u;  // charge of the partner at unchanged density
     switch (k) {
         case 0: {
-            const float beta1 = Beta_Frag(0, 1, floor_int(static_cast<wide>(u) + 0.5));
+            const float beta1 = Beta_Frag(0, 1, floor_int(widen(u) + 0.5));
             const float beta2 = Beta_Frag(0, 2, floor_int(rest + 0.5));
             return U_Z_Pol(Z_CN, A1, A2, beta1, beta2, P_Tip_Distance);
         }
         case 1: {
-            const float t1 = f32(static_cast<wide>(u) + P_Z_Shift_1);
-            const float t2 = f32(static_cast<wide>(u) - P_Z_Shift_1);
+            const float t1 = f32(widen(u) + P_Z_Shift_1);
+            const float t2 = f32(widen(u) - P_Z_Shift_1);
             const float beta1 = Beta_Frag(1, 1, rne(t1));
-            const float beta2 = Beta_Frag(1, 2, rne(static_cast<wide>(Z_CN) - t2));
+            const float beta2 = Beta_Frag(1, 2, rne(widen(Z_CN) - t2));
             float z_m = U_Z_Pol(Z_CN, A1, A2, beta1, beta2, P_Tip_Distance);
-            if (Half_Z_CN() < Z_Pos_1) z_m = f32(static_cast<wide>(z_m) + Pol_Offset);
-            z_m = f32(static_cast<wide>(z_m) + P_Z_Shift_1);
+            if (Half_Z_CN() < Z_Pos_1) z_m = f32(widen(z_m) + Pol_Offset);
+            z_m = f32(widen(z_m) + P_Z_Shift_1);
             // The heavier partner is held at the closed proton shell Z = 50 at least.
-            const wide partner = static_cast<wide>(Z_CN) - z_m;
-            if (partner < 50 && partner > z_m) z_m = f32(static_cast<wide>(Z_CN) - 50);
+            const wide partner = widen(Z_CN) - z_m;
+            if (partner < 50 && partner > z_m) z_m = f32(widen(Z_CN) - 50);
             return z_m;
         }
         case 2: {
@@ -169,7 +165,7 @@ float Mean_Fragment_Charge(int32_t k, int32_t A1, float u) {
             const float beta2 = Beta_Frag(2, 2, rne(rest));
             float z_m = U_Z_Pol(Z_CN, A1, A2, beta1, beta2, P_Tip_Distance);
             if (Half_Z_CN() < Z_Pos_2) {
-                z_m = f32(static_cast<wide>(z_m) + Pol_Offset);
+                z_m = f32(widen(z_m) + Pol_Offset);
                 z_m = Neutron_Bump_Correction(A1, z_m);
             }
             return z_m;
@@ -178,7 +174,7 @@ float Mean_Fragment_Charge(int32_t k, int32_t A1, float u) {
             const float beta1 = Beta_Frag(3, 1, rne(u));
             const float beta2 = Beta_Frag(3, 2, Z_CN - rne(u));
             float z_m = U_Z_Pol(Z_CN, A1, A2, beta1, beta2, P_Tip_Distance);
-            z_m = f32(static_cast<wide>(z_m) + Pol_Offset);
+            z_m = f32(widen(z_m) + Pol_Offset);
             return Neutron_Bump_Correction(A1, z_m);
         }
         default: {
@@ -186,7 +182,7 @@ float Mean_Fragment_Charge(int32_t k, int32_t A1, float u) {
             const float beta1 = Beta_Frag(4, 2, rne(u));
             const float beta2 = Beta_Frag(4, 1, rne(rest));
             const float z_m = U_Z_Pol(Z_CN, A1, A2, beta1, beta2, P_Tip_Distance);
-            return f32(static_cast<wide>(z_m) + Pol_Offset);
+            return f32(widen(z_m) + Pol_Offset);
         }
     }
 }
@@ -199,10 +195,10 @@ void Fill_Charge_Polarisation() {
         const int32_t f_partner = 3 - f;
         for (int32_t A1 = 10; A1 <= A_CN - 10; ++A1) {
             const int32_t A2 = A_CN - A1;
-            const float u = f32(static_cast<wide>(A1) / A_CN * Z_CN);
+            const float u = f32(widen(A1) / A_CN * Z_CN);
             const float z_m = Mean_Fragment_Charge(k, A1, u);
-            Z_Pol(k, f, A1) = f32(static_cast<wide>(z_m) - u);
-            Z_Pol(k, f_partner, A2) = f32(static_cast<wide>(u) - z_m);
+            Z_Pol(k, f, A1) = f32(widen(z_m) - u);
+            Z_Pol(k, f_partner, A2) = f32(widen(u) - z_m);
         }
     }
 }

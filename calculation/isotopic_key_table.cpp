@@ -16,8 +16,8 @@ constexpr float Yield_Threshold = 1.0e-7f;
 // Enters the key (channel, N, Z) of every cell above the threshold, by
 // neutron number, then proton number, then channel; stops when the table is full.
 void Scan_Cells() {
-    for (int32_t N = 10; N <= N_CN - 10; ++N)
-        for (int32_t Z = 10; Z <= Z_CN - 10; ++Z)
+    for (int32_t N = Fewest_Nucleons; N <= N_CN - Fewest_Nucleons; ++N)
+        for (int32_t Z = Fewest_Nucleons; Z <= Z_CN - Fewest_Nucleons; ++Z)
             for (int32_t k = 0; k <= 6; ++k) {
                 if (!(Y_NZ_Mode(k, N, Z) > Yield_Threshold)) continue;
                 ++N_cases;

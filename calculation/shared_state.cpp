@@ -1,109 +1,35 @@
 #include "calculation/shared_state.h"
 
-BoundedArray<float> Beta_Frag("Beta_Frag");
-BoundedArray<float> E_Defo("E_Defo");
-BoundedArray<float> Z_Pol("Z_Pol");
-BoundedArray<float> T_Frag("T_Frag");
-BoundedArray<float> Delta_OE_Z("Delta_OE_Z");
-BoundedArray<float> Delta_OE_N("Delta_OE_N");
-BoundedArray<float> E_Frag("E_Frag");
-BoundedArray<float> J_Frag("J_Frag");
-BoundedArray<float> BE_Macro("BE_Macro");
-BoundedArray<float> BE_Exp("BE_Exp");
-BoundedArray<float> E_Shell("E_Shell");
-BoundedArray<float> Y_NZ("Y_NZ");
-BoundedArray<float> Y_NZ_Mode("Y_NZ_Mode");
-int32_t Z_CN = 0;
-int32_t A_CN = 0;
-int32_t N_CN = 0;
-float J_CN = 0.0f;
-float Z_Pos_0 = 0.0f;
-float Z_Pos_1 = 0.0f;
-float Z_Pos_2 = 0.0f;
-float Z_Pos_3 = 0.0f;
-float Z_Pos_4 = 0.0f;
-float A_Pos_0 = 0.0f;
-float A_Pos_1 = 0.0f;
-float A_Pos_2 = 0.0f;
-float A_Pos_3 = 0.0f;
-float A_Pos_4 = 0.0f;
-float DZ_Iter = 0.0f;
-float A_Frag = 0.0f;
-float Stiff_Z = 0.0f;
-float Stiff_A = 0.0f;
-float E_Above_Bf = 0.0f;
-float S_N = 0.0f;
-float S_P = 0.0f;
-float S_Alpha = 0.0f;
-float E_Star = 0.0f;
-float NZ_Dev = 0.0f;
-float Shell_1 = 0.0f;
-float Shell_2 = 0.0f;
-float Shell_3 = 0.0f;
-float Shell_4 = 0.0f;
-float Shell_1_Gain = 0.0f;
-float Shell_1_From_2 = 0.0f;
-float Sig_A_2 = 0.0f;
-float Sig_Z_2 = 0.0f;
-float T_Eff_2 = 0.0f;
-float E_Macro_1 = 0.0f;
-float E_Macro_2 = 0.0f;
-float E_Macro_3 = 0.0f;
-float E_Macro_4 = 0.0f;
-float B_Ch_1 = 0.0f;
-float B_Ch_2 = 0.0f;
-float B_Ch_3 = 0.0f;
-float B_Ch_4 = 0.0f;
-float B_Ch_5 = 0.0f;
-float B_Ch_6 = 0.0f;
-float B_Ch_5_Corr = 0.0f;
-float B_Ch_Min = 0.0f;
-float E_Above_0 = 0.0f;
-float E_Above_1 = 0.0f;
-float E_Above_2 = 0.0f;
-float E_Above_3 = 0.0f;
-float E_Above_4 = 0.0f;
-float E_Above_5 = 0.0f;
-float E_Above_6 = 0.0f;
-float E_Below_Sym = 0.0f;
-float E_Sym_Eff = 0.0f;
-int64_t I_Frag = 0;
-float T_Ch_0 = 0.0f;
-float T_Ch_1 = 0.0f;
-float T_Ch_2 = 0.0f;
-float T_Ch_3 = 0.0f;
-float T_Ch_4 = 0.0f;
-float T_Eff_0 = 0.0f;
-float T_Eff_1 = 0.0f;
-float T_Eff_3 = 0.0f;
-float T_Eff_4 = 0.0f;
-float T_Pol = 0.0f;
-float T_Yield_Ch1 = 0.0f;
-float Z_Frag = 0.0f;
-float Stiff_Pol = 0.0f;
-float Sig_Z_0 = 0.0f;
-float Sig_Z_1 = 0.0f;
-float Sig_Z_3 = 0.0f;
-float Sig_Z_4 = 0.0f;
-float Sig_Pol_0 = 0.0f;
-float Sig_Pol_1 = 0.0f;
-float Sig_Pol_2 = 0.0f;
-float Sig_Pol_3 = 0.0f;
-float Sig_Pol_4 = 0.0f;
-BoundedArray<float> W_Shell("W_Shell");
-std::array<float, 7> Yield_Mode{};
-float Yield_Sum = 0.0f;
-float Yield_Sel = 0.0f;
-float Sig_A_0 = 0.0f;
-float Sig_A_1 = 0.0f;
-float Sig_A_3 = 0.0f;
-float Sig_A_4 = 0.0f;
-float Sig_A_5 = 0.0f;
-float Sig_A_6 = 0.0f;
-int32_t I_Mode = 0;
-float E_Diss = 0.0f;
-BoundedArray<int32_t> NZkey("NZkey");
-int32_t N_cases = 0;
+#include "driver/parameters.h"
+
+thread_local BoundedArray<float> Beta_Frag("Beta_Frag");
+thread_local BoundedArray<float> E_Defo("E_Defo");
+thread_local BoundedArray<float> Z_Pol("Z_Pol");
+thread_local BoundedArray<float> T_Frag("T_Frag");
+thread_local BoundedArray<float> Delta_OE_Z("Delta_OE_Z");
+thread_local BoundedArray<float> Delta_OE_N("Delta_OE_N");
+thread_local BoundedArray<float> E_Frag("E_Frag");
+thread_local BoundedArray<float> J_Frag("J_Frag");
+thread_local BoundedArray<float> Y_NZ("Y_NZ");
+thread_local BoundedArray<float> Y_NZ_Mode("Y_NZ_Mode");
+thread_local BoundedArray<float> W_Shell("W_Shell");
+thread_local BoundedArray<int32_t> NZkey("NZkey");
+thread_local std::array<float, 7> Yield_Mode{};
+
+#define FISSION_DEFINE_WORKING_COPY(name, parameter) thread_local float name = 0.0f;
+FISSION_WORKING_COPIES(FISSION_DEFINE_WORKING_COPY)
+#undef FISSION_DEFINE_WORKING_COPY
+#define FISSION_DEFINE_SCALAR(type, name, meaning) thread_local type name = 0;
+FISSION_SHARED_SCALARS(FISSION_DEFINE_SCALAR)
+#undef FISSION_DEFINE_SCALAR
+
+const std::vector<Shared_Scalar>& Shared_Scalars() {
+#define FISSION_SCALAR_ENTRY(type, name, meaning) \
+    Shared_Scalar{#name, meaning, []() -> Shared_Scalar_Address { return &name; }},
+    static const std::vector<Shared_Scalar> table = {FISSION_SHARED_SCALARS(FISSION_SCALAR_ENTRY)};
+#undef FISSION_SCALAR_ENTRY
+    return table;
+}
 
 void Allocate_Shared_Arrays() {
     Beta_Frag.Allocate({{-1, 6}, {1, 2}, {0, 150}});
@@ -114,9 +40,31 @@ void Allocate_Shared_Arrays() {
     Delta_OE_N.Allocate({{0, 6}, {1, 2}, {0, 350}});
     E_Frag.Allocate({{0, 6}, {1, 2}, {0, 350}});
     J_Frag.Allocate({{0, 6}, {1, 2}, {1, 200}, {1, 150}});
-    BE_Macro.Allocate({{0, 203}, {0, 136}});
-    BE_Exp.Allocate({{0, 203}, {0, 136}});
-    E_Shell.Allocate({{0, 203}, {0, 136}});
     Y_NZ.Allocate({{0, 200}, {0, 150}});
     Y_NZ_Mode.Allocate({{0, 6}, {0, 200}, {0, 150}});
+}
+
+void Reset_Shared_State() {
+    if (Beta_Frag.Allocated()) {
+        for (BoundedArray<float>* a : {&Beta_Frag, &E_Defo, &Z_Pol, &T_Frag, &Delta_OE_Z, &Delta_OE_N, &E_Frag,
+                                       &J_Frag, &Y_NZ, &Y_NZ_Mode})
+            a->Fill(0.0f);
+    } else {
+        Allocate_Shared_Arrays();
+    }
+    if (W_Shell.Allocated()) W_Shell.Release();
+    if (NZkey.Allocated()) NZkey.Release();
+    Yield_Mode.fill(0.0f);
+#define FISSION_RESET_WORKING_COPY(name, parameter) name = 0.0f;
+    FISSION_WORKING_COPIES(FISSION_RESET_WORKING_COPY)
+#undef FISSION_RESET_WORKING_COPY
+#define FISSION_RESET_SCALAR(type, name, meaning) name = 0;
+    FISSION_SHARED_SCALARS(FISSION_RESET_SCALAR)
+#undef FISSION_RESET_SCALAR
+}
+
+void Take_Working_Copies() {
+#define FISSION_TAKE_WORKING_COPY(name, parameter) name = parameter;
+    FISSION_WORKING_COPIES(FISSION_TAKE_WORKING_COPY)
+#undef FISSION_TAKE_WORKING_COPY
 }

@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+// Every fragment of a split keeps at least this many protons, neutrons and
+// nucleons, and so does its partner: fragment proton numbers run from 10 to
+// Z_CN - 10, and the nuclide tables are summed over N = 10 .. N_CN - 10 and
+// Z = 10 .. Z_CN - 10.
+constexpr int32_t Fewest_Nucleons = 10;
+
 // Compound nucleus, working copies of the parameters, channel positions,
 // tables of fragment deformation, deformation energy and charge polarisation.
 void Setup_Deformation_Tables(int32_t Z, int32_t A);

@@ -46,7 +46,7 @@ void Make_Data_Stream(DataStream& stream, std::string_view macro, std::string_vi
 }
 
 DataStream& Built_In_Data() {
-    static DataStream stream;
+    thread_local DataStream stream;
     if (stream.items.empty())
         Make_Data_Stream(stream, Built_In_Macro_Table, Built_In_Measured_Table, Built_In_Shell_Table);
     return stream;

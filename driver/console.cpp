@@ -2,9 +2,9 @@
 
 namespace {
 
-std::FILE* Out_Stream = stdout;  // where output goes, unless captured
-std::string* Out_Capture = nullptr;  // capture buffer of a test, or none
-int Column = 0;  // characters written since the last line end
+thread_local std::FILE* Out_Stream = stdout;  // where output goes, unless captured
+thread_local std::string* Out_Capture = nullptr;  // capture buffer of a test, or none
+thread_local int Column = 0;  // characters written since the last line end
 
 void Emit(const std::string& text) {
     if (Out_Capture)

@@ -4,7 +4,8 @@
 //
 // The printer keeps the current column (characters since the last line end)
 // for the zone separator.  Output goes to standard output unless a test or
-// the dump tool redirects it.
+// another program redirects it.  Each thread has a printer of its own, so
+// that calculations on different threads never mix their lines.
 
 #include <cstdint>
 #include <cstdio>

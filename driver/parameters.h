@@ -1,12 +1,13 @@
 #pragma once
-// Model parameters, settings and the working copies of the calculation.
+// Model parameters and settings.
 //
 // The 69 parameters are set once by the driver, in this order, before the
 // nuclear tables are loaded.  Each value is the 32-bit float nearest to the
 // decimal shown.  At the start of every calculation the 37 parameters that
-// have a working copy are copied; the calculation reads the copy (the same
-// words without the prefix P_), so a parameter changed between two
-// calculations takes effect in the next one.
+// have a working copy are copied (calculation/shared_state.h); the
+// calculation reads the copy, so a parameter changed between two
+// calculations takes effect in the next one.  Shared by every thread: change
+// them only while no calculation runs.
 
 #include <cstdint>
 
@@ -87,48 +88,6 @@ extern int32_t I_Mode_Sel;    // channel whose yield is checked before the later
 extern float Shell_Damping;   // rate (1/MeV) at which shell corrections fade with excitation energy
 extern float OE_Scale;        // factor on all odd-even amplitudes
 
-// ---- Working copies, taken at the start of every calculation ----
-extern float Z_Pos_1_Shift;  // copy of P_Z_Pos_1_Shift
-extern float Z_Pos_1_Slope;  // copy of P_Z_Pos_1_Slope
-extern float Z_Pos_2_Shift;  // copy of P_Z_Pos_2_Shift
-extern float Z_Pos_3_Shift;  // copy of P_Z_Pos_3_Shift
-extern float Z_Pos_4_Shift;  // copy of P_Z_Pos_4_Shift
-extern float Curv_1;  // copy of P_Curv_1
-extern float Curv_2;  // copy of P_Curv_2
-extern float Width_Ratio_2;  // copy of P_Width_Ratio_2
-extern float Shell_2_Width;  // copy of P_Shell_2_Width
-extern float Curv_3;  // copy of P_Curv_3
-extern float Curv_4;  // copy of P_Curv_4
-extern float Shell_Depth_1;  // copy of P_Shell_Depth_1
-extern float Shell_Depth_2;  // copy of P_Shell_Depth_2
-extern float Shell_Depth_3;  // copy of P_Shell_Depth_3
-extern float Shell_Depth_4;  // copy of P_Shell_Depth_4
-extern float Shell_3_Z_Light;  // copy of P_Shell_3_Z_Light
-extern float Shell_3_Fall;  // copy of P_Shell_3_Fall
-extern float T_Yield_1;  // copy of P_T_Yield_1
-extern float T_Yield_2;  // copy of P_T_Yield_2
-extern float T_Yield_3;  // copy of P_T_Yield_3
-extern float T_Yield_4;  // copy of P_T_Yield_4
-extern float T_Yield_0;  // copy of P_T_Yield_0
-extern float Shell_1_NZ_Slope;  // copy of P_Shell_1_NZ_Slope
-extern float Shell_1_NZ_Factor;  // copy of P_Shell_1_NZ_Factor
-extern float Shell_T_1;  // copy of P_Shell_T_1
-extern float Shell_T_2;  // copy of P_Shell_T_2
-extern float Shell_T_3;  // copy of P_Shell_T_3
-extern float Shell_T_4;  // copy of P_Shell_T_4
-extern float Beta_Zero_1;  // copy of P_Beta_Zero_1
-extern float Beta_Slope_1;  // copy of P_Beta_Slope_1
-extern float Beta_Zero_2;  // copy of P_Beta_Zero_2
-extern float Beta_Slope_2;  // copy of P_Beta_Slope_2
-extern float Beta_Offset_3;  // copy of P_Beta_Offset_3
-extern float Diss_Fraction;  // copy of P_Diss_Fraction
-extern float Pol_Offset;  // copy of P_Pol_Offset
-extern float HOmega_Pol;  // copy of P_HOmega_Pol
-extern float J_Scale;  // copy of P_J_Scale
-extern float E_Corr_CN;  // barrier correction (MeV) of the symmetric channel of the compound nucleus
-
 // Assigns all 69 parameters their built-in values, in their fixed order.
 void Set_Model_Parameters();
 
-// Takes the 37 working copies of the current parameter values.
-void Take_Working_Copies();

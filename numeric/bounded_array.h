@@ -59,6 +59,9 @@ public:
     std::size_t Rank() const { return rank_; }
     Index_Range Bounds(std::size_t dim) const { return range_[dim]; }
     const char* Name() const { return name_; }
+    // The elements in memory order (last index fastest), for copying whole arrays.
+    const T* Data() const { return data_.data(); }
+    std::size_t Size() const { return data_.size(); }
 
     // Element at the given indices; indices are integers (a float must be
     // rounded to an index explicitly, as the model says where and how).

@@ -7,9 +7,21 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
-// Wide type in which one formula is evaluated.
+// Wide type in which one formula is evaluated: the x87 extended type, whose
+// 64-bit mantissa every printed digit of the model depends on.
 using wide = long double;
+static_assert(std::numeric_limits<wide>::digits == 64, "the model needs long double with a 64-bit mantissa");
+
+// Widens a stored value (float, double or integer) to the wide type, so
+// that the formula it enters is evaluated there and not in float.
+template <typename T>
+constexpr wide widen(T x) {
+    static_assert(std::is_arithmetic_v<T>, "only numbers are widened");
+    return static_cast<wide>(x);
+}
 
 // Rounds a formula's value to the 32-bit float in which it is stored.
 inline float f32(wide x) { return static_cast<float>(x); }

@@ -16,8 +16,8 @@ float U_Max(float a, float b) {
 float U_Erfc(float x) {
     // Chebyshev fit of erfc (erfcc of Numerical Recipes); the fit works on
     // |x| and the reflection erfc(-x) = 2 - erfc(x) gives the negative side.
-    const double z = f64(std::fabs(static_cast<wide>(x)));
-    const double t = f64(1.0 / (1.0 + 0.5 * static_cast<wide>(z)));
+    const double z = f64(std::fabs(widen(x)));
+    const double t = f64(1.0 / (1.0 + 0.5 * widen(z)));
     const wide tw = t;
     const wide p =
         tw * (1.00002368 +
@@ -32,34 +32,34 @@ float U_Erfc(float x) {
     const wide zw = z;
     const double ans = f64(tw * std::exp((-zw * zw + p) - 1.26551223));
     if (x >= 0.0f) return f32(ans);
-    return f32(2.0 - static_cast<wide>(ans));
+    return f32(2.0 - widen(ans));
 }
 
 float U_Erf(float x) {
-    return f32(1.0 - static_cast<wide>(U_Erfc(x)));
+    return f32(1.0 - widen(U_Erfc(x)));
 }
 
 float U_Tanh(float x) {
     // Each branch takes the exponential of a non-positive argument, so no x
     // can overflow it; -0.0 compares equal to 0 and takes the first branch.
     if (x >= 0.0f) {
-        const wide e = std::exp(static_cast<wide>(-2.0f) * x);
-        return f32((static_cast<wide>(1.0f) - e) / (static_cast<wide>(1.0f) + e));
+        const wide e = std::exp(widen(-2.0f) * x);
+        return f32((widen(1.0f) - e) / (widen(1.0f) + e));
     }
-    const wide e = std::exp(static_cast<wide>(2.0f) * x);
-    return f32((e - static_cast<wide>(1.0f)) / (e + static_cast<wide>(1.0f)));
+    const wide e = std::exp(widen(2.0f) * x);
+    return f32((e - widen(1.0f)) / (e + widen(1.0f)));
 }
 
 float U_Gauss_Step(float x, float s) {
-    const float q = f32(static_cast<wide>(x) / s);
-    return f32(0.5 * static_cast<wide>(U_Erf(q)) + 0.5);
+    const float q = f32(widen(x) / s);
+    return f32(0.5 * widen(U_Erf(q)) + 0.5);
 }
 
 float U_Gauss_Bin2(float x, float s_lo, float s_hi, float w) {
-    const float hi = f32(static_cast<wide>(x) + 0.5 * static_cast<wide>(w));
-    const float lo = f32(static_cast<wide>(x) - 0.5 * static_cast<wide>(w));
-    const float d = f32(static_cast<wide>(U_Gauss_Step(hi, s_hi)) - U_Gauss_Step(lo, s_lo));
-    return f32(static_cast<wide>(d) / w);
+    const float hi = f32(widen(x) + 0.5 * widen(w));
+    const float lo = f32(widen(x) - 0.5 * widen(w));
+    const float d = f32(widen(U_Gauss_Step(hi, s_hi)) - U_Gauss_Step(lo, s_lo));
+    return f32(widen(d) / w);
 }
 
 float U_Gauss_Bin(float x, float s, float w) {

@@ -3,6 +3,9 @@
 // and maximum, error functions, hyperbolic tangent, and the Gaussian step
 // and bin helpers built on the error function.
 
+// The square root of 2 as the double nearest to it.
+constexpr double Sqrt_2 = 1.4142135623730951;
+
 // a if a < b, else b: equality gives b; an unordered comparison (NaN) gives a.
 float U_Min(float a, float b);
 // a if a > b, else b: equality and an unordered comparison give b.

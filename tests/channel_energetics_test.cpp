@@ -16,7 +16,7 @@
 namespace {
 
 void Run_Energetics(int32_t Z, int32_t A) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     Setup_Deformation_Tables(Z, A);
     Entrance_Channel_Barriers(6.0f);
     Channel_Energetics();
@@ -25,7 +25,7 @@ void Run_Energetics(int32_t Z, int32_t A) {
 class DriverNucleusEnergetics : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Prepare_Model_Once();
+        Prepare_Fresh_Model();
         Setup_Deformation_Tables(92, 236);
         Entrance_Channel_Barriers(6.0f);
         Unshifted = {Z_Pos_0, Z_Pos_1, Z_Pos_2, Z_Pos_3, Z_Pos_4};
@@ -83,7 +83,7 @@ TEST_F(DriverNucleusEnergetics, PolarisationWidthsAreOneValue) {
 // At 20 MeV the shells of the open channels 1..3 are damped and their
 // positions move towards symmetry; the closed channel 4 stays.
 TEST(HotCompoundNucleus, DampedChannelsMoveTowardsSymmetry) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     Setup_Deformation_Tables(92, 236);
     Entrance_Channel_Barriers(20.0f);
     const float unshifted[] = {Z_Pos_0, Z_Pos_1, Z_Pos_2, Z_Pos_3, Z_Pos_4};

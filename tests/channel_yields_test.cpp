@@ -22,7 +22,7 @@ namespace {
 class DriverNucleusYields : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Prepare_Model_Once();
+        Prepare_Fresh_Model();
         Setup_Deformation_Tables(92, 236);
         Entrance_Channel_Barriers(6.0f);
         Channel_Energetics();

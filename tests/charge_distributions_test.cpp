@@ -24,7 +24,7 @@ void Set_Mass_Widths(const std::array<float, 7>& sigma) {
 }
 
 void Set_Charge_Widths(float sigma) {
-    for (float* s : Sig_Pol) *s = sigma;
+    for (std::size_t k = 0; k <= 4; ++k) *Sig_Pol[k] = sigma;
 }
 
 // Runs the stage and returns the total it printed.
@@ -74,7 +74,7 @@ double Mean_Charge(int32_t k, int32_t A) {
 class ChargeDistributions : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prepare_Model_Once();
+        Prepare_Fresh_Model();
         Take_Working_Copies();
         Set_Compound_Nucleus(92, 236);
         for (BoundedArray<float>* a : {&Z_Pol, &Delta_OE_Z, &Delta_OE_N, &Y_NZ_Mode, &Y_NZ}) a->Fill(0.0f);

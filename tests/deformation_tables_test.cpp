@@ -20,7 +20,7 @@ namespace {
 class DriverNucleusTables : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Prepare_Model_Once();
+        Prepare_Fresh_Model();
         Setup_Deformation_Tables(92, 236);
     }
 };
@@ -89,7 +89,7 @@ TEST_F(DriverNucleusTables, EntriesOutsideTheFragmentRangeStayZero) {
 // Fragment 1 of channel 1 follows law 1 while its shell fragment is the
 // heavier one (Z_CN/2 < Z_Pos_1), law 2 otherwise.
 TEST(OtherNucleiTables, ChannelOneLawFollowsTheSideOfTheShell) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     struct Case {
         int32_t Z, A;
         bool law_2;
@@ -106,7 +106,7 @@ TEST(OtherNucleiTables, ChannelOneLawFollowsTheSideOfTheShell) {
 }
 
 TEST(OtherNucleiTables, ParametersChangedBeforeTheCallTakeEffect) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     const float saved = P_Z_Pos_4_Shift;
     P_Z_Pos_4_Shift = saved + 1.0f;
     Setup_Deformation_Tables(92, 236);

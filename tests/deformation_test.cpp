@@ -44,7 +44,7 @@ TEST(Bump, RisesFromTheBoundsToOneInTheMiddle) {
 
 // Charge of fragment 1 at the charge density of the compound nucleus.
 float Unchanged_Charge_Density(int32_t Z_CN, int32_t A1, int32_t A2) {
-    return f32(static_cast<wide>(A1) / (static_cast<wide>(A1) + A2) * Z_CN);
+    return f32(widen(A1) / (widen(A1) + A2) * Z_CN);
 }
 
 TEST(ChargePolarisation, KnownSplits) {

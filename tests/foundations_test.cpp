@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "calculation/shared_state.h"
 #include "driver/parameters.h"
 #include "numeric/bounded_array.h"
 

@@ -31,7 +31,7 @@ constexpr std::array<float, 7> Default_Energies = {0.5f, 2.5f, 2.2f, 3.0f, 2.0f,
 class FragmentExcitation : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prepare_Model_Once();
+        Prepare_Fresh_Model();
         Take_Working_Copies();
         for (BoundedArray<float>* a : {&T_Frag, &Delta_OE_Z, &Delta_OE_N, &E_Frag}) a->Fill(0.0f);
         Set_Compound_Nucleus(92, 236);

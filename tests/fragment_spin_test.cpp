@@ -16,7 +16,7 @@ namespace {
 class FragmentSpin : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prepare_Model_Once();
+        Prepare_Fresh_Model();
         Take_Working_Copies();
         Set_Compound_Nucleus(92, 236);
         for (BoundedArray<float>* a : {&Beta_Frag, &E_Frag, &J_Frag}) a->Fill(0.0f);

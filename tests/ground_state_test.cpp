@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calculation/shared_state.h"
+#include "data/nuclear_tables.h"
 #include "physics/ground_state.h"
 #include "physics/liquid_drop.h"
 #include "tests/test_support.h"
@@ -32,7 +33,7 @@ TEST(Pairing, CountsEvenNucleonNumbers) {
 }
 
 TEST(Binding, MeasuredValueUsedAsItIs) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     struct Case {
         int32_t Z, A;
         float expected;
@@ -44,7 +45,7 @@ TEST(Binding, MeasuredValueUsedAsItIs) {
 }
 
 TEST(BindingMacro, TableValueWithItsCorrections) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     // -1788.07 + 24/sqrt(236) - 1.433e-5 92^2.39
     EXPECT_NEAR(U_Binding_Macro(92.0f, 236.0f, 0.0f), -1787.2151, Mass_Tolerance);
     // The deformation energy is the liquid drop's.
@@ -61,7 +62,7 @@ TEST(BindingMacro, SphereHasNoDeformationEnergy) {
 }
 
 TEST(BindingMacro, MissingEntryFallsBackToLiquidDropWithWarning) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     Take_Console_Output();
     // Z = 50 has table entries for N = 44..119 only.
     ASSERT_EQ(BE_Macro(120, 50), 0.0f);
@@ -87,7 +88,7 @@ TEST(BindingMacro, MissingEntryFallsBackToLiquidDropWithWarning) {
 }
 
 TEST(Shell, PositiveValuesDamped) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     EXPECT_EQ(U_Shell(50, 132), -11.55f);
     EXPECT_EQ(U_Shell(92, 236), -1.3f);
     EXPECT_NEAR(U_Shell(3, 8), 0.441, 3e-8);  // table value 1.47 times 0.3
@@ -95,7 +96,7 @@ TEST(Shell, PositiveValuesDamped) {
 }
 
 TEST(Binding, ComputedWhereNotMeasured) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     // Uranium-236 as if it had no measurement: computed binding plus shell plus pairing.
     float& measured = BE_Exp(144, 92);
     const float saved = measured;
@@ -109,7 +110,7 @@ TEST(Binding, ComputedWhereNotMeasured) {
 }
 
 TEST(ShellSmooth, WeightsOfTheNucleusAndItsNeighbours) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     // Raising a measured binding energy by 1 MeV changes the smoothed shell
     // correction by its weight.
     struct Case {
@@ -131,7 +132,7 @@ TEST(ShellSmooth, WeightsOfTheNucleusAndItsNeighbours) {
 }
 
 TEST(ShellSmooth, WithoutMeasurementsMeanOfShellCorrections) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     // N = 185 lies beyond the measured nuclei; each term is then U_Shell up to rounding.
     const int32_t Z = 92, A = 277;
     ASSERT_LT(BE_Exp(A - Z, Z), -1.0e10f);

@@ -29,7 +29,7 @@ std::string Run_Stage() {
 class IsotopicKeyTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prepare_Model_Once();
+        Prepare_Fresh_Model();
         Set_Compound_Nucleus(100, 250);
         Clear_Yields();
     }

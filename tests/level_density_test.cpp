@@ -48,7 +48,7 @@ TEST(Temperature, FiniteDifferenceBoundedByConstantTemperature) {
 }
 
 TEST(Temperature, ShellAndPairingTermsWhenFlagIsOne) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     const float Z = 92.0f, A = 236.0f, y = 1.0f, d = 0.5f;
     const float S = U_Shell(92, 236);
     const float P = U_Pairing(92, 236);

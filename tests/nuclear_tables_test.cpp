@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "calculation/shared_state.h"
+#include "data/nuclear_tables.h"
 #include "data/data_stream.h"
-#include "driver/nuclear_tables.h"
+#include "driver/table_loading.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(DataStream, FloatIsNearestFloatOfNearestDouble) {
 }
 
 TEST(MeasuredTableLoad, LaterRecordWinsAndEndRecordStops) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     DataStream s;
     // Two records of the free neutron, one of the deuteron, then the end
     // record; the item after the end record's first two is never read.
@@ -74,7 +75,7 @@ struct Cell {
 };
 
 TEST(BuiltInTables, TellingEntries) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     const Cell macro[] = {{1, 1, -16.1f},     {8, 8, -128.13f},    {50, 50, -815.96f},  {82, 50, -1091.0f},
                           {126, 82, -1622.52f}, {144, 92, -1788.07f}, {203, 136, -2260.13f},
                           {203, 132, -2262.46f}, {8, 1, -0.38f}};
@@ -91,7 +92,7 @@ TEST(BuiltInTables, TellingEntries) {
 }
 
 TEST(BuiltInTables, AbsentCellsKeepTheirMarkers) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     EXPECT_EQ(BE_Exp(200, 1), -99999997952.0f);
     const Cell zeros[] = {{0, 50, 0.0f}, {100, 0, 0.0f}, {100, 1, 0.0f}, {0, 0, 0.0f}};
     for (const Cell& c : zeros) {
@@ -102,7 +103,7 @@ TEST(BuiltInTables, AbsentCellsKeepTheirMarkers) {
 
 // Statements about the whole of each table.
 TEST(BuiltInTables, RangesCountsAndExtremes) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     int macro_nonzero = 0, shell_nonzero = 0, shell_positive = 0, shell_outside_macro = 0;
     int macro_positive = 0, measured_present = 0, measured_positive = 0;
     float macro_min = 0, macro_max = -1e30f, shell_min = 0, shell_max = 0, exp_min = 0, exp_max = -1e30f;
@@ -145,7 +146,7 @@ TEST(BuiltInTables, RangesCountsAndExtremes) {
 }
 
 TEST(BuiltInTables, EachProtonNumberHasOneUnbrokenRange) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     struct Range { int Z, first, last; };
     const Range listed[] = {{1, 1, 8}, {8, 3, 26}, {50, 44, 119}, {82, 93, 191}, {92, 111, 203}, {136, 203, 203}};
     for (int Z = 1; Z <= 136; ++Z) {

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,22 +75,6 @@ TEST(Dump, DriverRunMatchesStoredValuesFromTheFirstStageOn) {
     EXPECT_TRUE(differences.empty()) << differences.size() << " of " << compared
                                      << " stored values differ; the first is where the change starts:\n"
                                      << differences.front();
-}
-
-TEST(Dump, WritesEveryScalarOfTheSharedState) {
-    const Run_Result r = Run_Command(std::string(DUMP_PATH) + " 2>/dev/null");
-    ASSERT_EQ(r.status, 0);
-    std::ifstream header(std::string(SOURCE_DIR) + "/calculation/shared_state.h");
-    ASSERT_TRUE(header.good());
-    const std::regex scalar("^extern (float|int32_t|int64_t) (\\w+);");
-    int scalars = 0;
-    for (std::string line; std::getline(header, line);) {
-        std::smatch m;
-        if (!std::regex_search(line, m, scalar)) continue;
-        ++scalars;
-        EXPECT_NE(r.out.find("\n" + m[2].str() + " "), std::string::npos) << m[2].str() << " is not dumped";
-    }
-    EXPECT_GT(scalars, 80) << "the declarations were found";
 }
 
 TEST(Dump, DefaultArgumentsAreTheDriversCalculation) {

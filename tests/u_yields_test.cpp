@@ -35,11 +35,11 @@ class UYields : public ::testing::Test {
 protected:
     // The driver's calculation, run once for the suite.
     static void SetUpTestSuite() {
-        Prepare_Model_Once();
+        Prepare_Fresh_Model();
         Driver_Output = Run_Calculation(92, 236, 6.0f, 0.0f);
         Driver_Stiff_Z = Stiff_Z;
     }
-    void SetUp() override { Prepare_Model_Once(); }
+    void SetUp() override { Prepare_Fresh_Model(); }
 
     static std::string Driver_Output;
     static float Driver_Stiff_Z;  // with J_CN = 0 from before the first call

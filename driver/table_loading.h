@@ -4,9 +4,6 @@
 
 #include "data/data_stream.h"
 
-// Absence marker of the measured table: -1.0e11 as a 32-bit float (-99999997952.0).
-constexpr float Measured_Absent = -1.0e11f;
-
 // Macroscopic binding energies: N = 1..203 (outer) by Z = 1..136 (inner).
 void Load_Macro_Table(DataStream& stream);
 // Measured binding energies: every cell preset to the absence marker, then

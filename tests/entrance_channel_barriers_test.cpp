@@ -20,7 +20,7 @@ namespace {
 
 // Runs the first two stages for (Z, A) at an excitation energy of 6 MeV.
 void Run_Barriers(int32_t Z, int32_t A, float E = 6.0f) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     Setup_Deformation_Tables(Z, A);
     Entrance_Channel_Barriers(E);
 }
@@ -121,7 +121,7 @@ TEST(OtherNucleiBarriers, ChannelClosuresByMassNumber) {
         EXPECT_EQ(B_Ch_4 != 9999.0f, c.channel_4_open) << "A " << c.A;
         EXPECT_EQ(B_Ch_6 != 9999.0f, c.channel_6_open) << "A " << c.A;
         if (!c.channel_4_open) {
-            EXPECT_EQ(E_Above_4, f32(static_cast<wide>(B_Ch_Min) - 9999.0f)) << "A " << c.A;
+            EXPECT_EQ(E_Above_4, f32(widen(B_Ch_Min) - 9999.0f)) << "A " << c.A;
         }
         if (!c.channel_6_open) {
             EXPECT_LT(E_Above_6, -9000.0f) << "A " << c.A;
@@ -139,7 +139,7 @@ TEST(OtherNucleiBarriers, ChannelOneGainAndDeformations) {
         double beta_change;
     };
     for (const Case& c : {Case{92, 236, 0.0, 0.0}, Case{90, 232, 0.6, 0.2055}, Case{94, 240, -0.3888, -0.0805}}) {
-        Prepare_Model_Once();
+        Prepare_Fresh_Model();
         Setup_Deformation_Tables(c.Z, c.A);
         std::vector<float> before;
         for (int32_t Z = 10; Z <= c.Z - 10; ++Z) before.push_back(Beta_Frag(1, 1, Z));

@@ -1,4 +1,4 @@
-#include "physics/barriers.h"
+#include "physics/fission_barriers.h"
 
 #include <cmath>
 
@@ -19,9 +19,9 @@ float Barrier_Function(float X) {
     float F = 0.0f;
     if (X < 30.0f) F = 1.0e10f;
     if (X > X0) F = 0.0f;
-    if (X > 30.0f && X < X1) F = f32(0.595553 - 0.124136 * (static_cast<wide>(X) - X1));
+    if (X > 30.0f && X < X1) F = f32(0.595553 - 0.124136 * (widen(X) - X1));
     if (X >= X1 && X <= X0) {
-        const wide d = static_cast<wide>(X0) - X;
+        const wide d = widen(X0) - X;
         F = f32(0.000199749 * (d * d * d));
     }
     return F;
@@ -31,10 +31,10 @@ float Barrier_Function(float X) {
 // own proton number.
 float Proton_Number_Terms(float B, float Z) {
     const wide z = Z;
-    if (Z > 86.5f) B = f32(static_cast<wide>(B) - (0.15 * z - 12.975));
-    if (Z > 90.0f) B = f32(static_cast<wide>(B) + 0.35 * z - 31.499999999999996);
-    if (Z > 93.0f) B = f32(static_cast<wide>(B) + 0.15 * z - 13.95);
-    if (Z > 95.0f) B = f32(static_cast<wide>(B) - (0.25 * z - 23.75));
+    if (Z > 86.5f) B = f32(widen(B) - (0.15 * z - 12.975));
+    if (Z > 90.0f) B = f32(widen(B) + 0.35 * z - 31.499999999999996);
+    if (Z > 93.0f) B = f32(widen(B) + 0.15 * z - 13.95);
+    if (Z > 95.0f) B = f32(widen(B) - (0.25 * z - 23.75));
     return B;
 }
 
@@ -45,9 +45,9 @@ float Stiffness_Fissility(float Z, float A, float L, float kappa) {
     const wide a = A;
     const float q = f32(z * z / a);
     const float I = f32((a - 2 * z) / a);
-    const wide rotation = 600.0f * (static_cast<wide>(L) * L) / std::pow(a, static_cast<wide>(2.3333333333333335));
-    const wide isospin = 1 - static_cast<wide>(kappa) * (static_cast<wide>(I) * I);
-    return f32(rotation + q * isospin / (1 - 0.03790429947529172 * static_cast<wide>(kappa)));
+    const wide rotation = 600.0f * (widen(L) * L) / std::pow(a, widen(2.3333333333333335));
+    const wide isospin = 1 - widen(kappa) * (widen(I) * I);
+    return f32(rotation + q * isospin / (1 - 0.03790429947529172 * widen(kappa)));
 }
 
 }  // namespace
@@ -55,29 +55,29 @@ float Stiffness_Fissility(float Z, float A, float L, float kappa) {
 float BFTF(float Z, float A, int32_t option) {
     const int32_t Zi = rne(Z);
     const int32_t Ai = rne(A);
-    const float N = f32(static_cast<wide>(A) - Z);
-    const float I = f32((static_cast<wide>(N) - Z) / A);
-    const float kappa = f32((static_cast<wide>(Z) - 80) / 75 + 1.9);
-    const wide isospin = 1 - static_cast<wide>(kappa) * (static_cast<wide>(I) * I);
+    const float N = f32(widen(A) - Z);
+    const float I = f32((widen(N) - Z) / A);
+    const float kappa = f32((widen(Z) - 80) / 75 + 1.9);
+    const wide isospin = 1 - widen(kappa) * (widen(I) * I);
     // The exponent 0.666667 is the fit's own, not exactly 2/3.
-    const float S = f32(std::pow(static_cast<wide>(A), static_cast<wide>(0.666667)) * isospin);
-    const float X = f32(static_cast<wide>(Z) * Z / (static_cast<wide>(A) * isospin));
-    const float B0 = f32(static_cast<wide>(S) * Barrier_Function(X));
+    const float S = f32(std::pow(widen(A), widen(0.666667)) * isospin);
+    const float X = f32(widen(Z) * Z / (widen(A) * isospin));
+    const float B0 = f32(widen(S) * Barrier_Function(X));
 
     switch (option) {
         case 0:
             return B0;
         case 1: {
             const float B = Proton_Number_Terms(B0, Z);
-            const double without_shell = f64(static_cast<wide>(B) - U_Shell_Pairing(Zi, Ai));
-            return f32(without_shell + static_cast<wide>(U_Pairing(Zi, Ai)) * 14 / 12);
+            const double without_shell = f64(widen(B) - U_Shell_Pairing(Zi, Ai));
+            return f32(without_shell + widen(U_Pairing(Zi, Ai)) * 14 / 12);
         }
         case 2:
-            return f32(static_cast<wide>(Proton_Number_Terms(B0, Z)) - U_Shell_Smooth(Zi, Ai));
+            return f32(widen(Proton_Number_Terms(B0, Z)) - U_Shell_Smooth(Zi, Ai));
         case 3:
-            return f32(static_cast<wide>(Proton_Number_Terms(B0, Z)) - U_Shell_Pairing(Zi, Ai));
+            return f32(widen(Proton_Number_Terms(B0, Z)) - U_Shell_Pairing(Zi, Ai));
         case 4:
-            return f32(static_cast<wide>(B0) - U_Shell_Smooth(Zi, Ai));
+            return f32(widen(B0) - U_Shell_Smooth(Zi, Ai));
         default:
             Message_Undefined_BFTF_Option();
             return 0.0f;
@@ -86,19 +86,19 @@ float BFTF(float Z, float A, int32_t option) {
 
 float U_Barrier(float Z, float A, int32_t option) {
     const float B = BFTF(Z, A, option);
-    const float y = f32(std::pow(static_cast<wide>(Z), static_cast<wide>(3.0)) / A);
+    const float y = f32(std::pow(widen(Z), widen(3.0)) / A);
     // The correction is negative outside 1076 < Z^3/A < 3292 and only ever lowers the barrier.
-    const float D = f32(-(1.52531e-06 * (static_cast<wide>(y) * y) - 0.00666175 * static_cast<wide>(y) + 5.40101));
-    if (D < 0.0f) return f32(static_cast<wide>(B) + D);
+    const float D = f32(-(1.52531e-06 * (widen(y) * y) - 0.00666175 * widen(y) + 5.40101));
+    if (D < 0.0f) return f32(widen(B) + D);
     return B;
 }
 
 float U_Stiff_Rise(float x) {
-    return f32(std::exp(4.58 * std::log(static_cast<wide>(x) / 2.3) - 9.05));
+    return f32(std::exp(4.58 * std::log(widen(x) / 2.3) - 9.05));
 }
 
 float U_Stiff_Fall(float x) {
-    return f32(std::exp(12.08 - 3.27 * std::log(static_cast<wide>(x) / 2.3)));
+    return f32(std::exp(12.08 - 3.27 * std::log(widen(x) / 2.3)));
 }
 
 float U_Stiffness(float Z, float A, float L, float kappa) {

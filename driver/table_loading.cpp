@@ -1,6 +1,6 @@
-#include "driver/nuclear_tables.h"
+#include "driver/table_loading.h"
 
-#include "calculation/shared_state.h"
+#include "data/nuclear_tables.h"
 
 namespace {
 

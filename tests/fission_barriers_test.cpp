@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "physics/barriers.h"
+#include "physics/fission_barriers.h"
 #include "physics/ground_state.h"
 #include "tests/test_support.h"
 
@@ -56,7 +56,7 @@ TEST(Bftf, MacroscopicBarrierOfUranium236) {
 }
 
 TEST(Bftf, ProtonNumberTermsByBand) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     // Option 3 is the macroscopic barrier plus the proton-number terms minus
     // the shell-plus-pairing correction; the sum of the terms switches on in
     // bands of Z: none up to 86, then one, two, three and all four terms.
@@ -77,7 +77,7 @@ TEST(Bftf, ProtonNumberTermsByBand) {
 }
 
 TEST(Bftf, OptionsCombineTheGroundStateCorrections) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     struct Case {
         int32_t Z, A;
     };
@@ -93,7 +93,7 @@ TEST(Bftf, OptionsCombineTheGroundStateCorrections) {
 }
 
 TEST(Bftf, GroundStateOfTheNearestNucleusHalvesToEven) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     // The proton-number terms take the float Z; the ground-state correction
     // is that of the nearest nucleus, halves to even: 92 and 236 in both cases.
     struct Case {
@@ -107,7 +107,7 @@ TEST(Bftf, GroundStateOfTheNearestNucleusHalvesToEven) {
 }
 
 TEST(Bftf, UndefinedOptionWritesOneLineAndGivesZero) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     Take_Console_Output();
     for (int32_t option : {5, -1}) {
         EXPECT_EQ(BFTF(92.0f, 236.0f, option), 0.0f) << option;
@@ -119,7 +119,7 @@ TEST(Bftf, UndefinedOptionWritesOneLineAndGivesZero) {
 }
 
 TEST(Barrier, CompoundNucleusUranium236) {
-    Prepare_Model_Once();
+    Prepare_Fresh_Model();
     // 4.50988 - 0.125 + 3.19336 + 14/12 (-1.56227) - 0.02625 = 5.72935; the
     // often quoted 5.7295 is the same sum with the macroscopic barrier rounded to 4.510.
     EXPECT_NEAR(U_Barrier(92.0f, 236.0f, 1), 5.7295, 2e-4);

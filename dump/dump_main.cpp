@@ -15,60 +15,22 @@
 #include <cstdlib>
 #include <string>
 #include <variant>
-#include <vector>
 
 #include "calculation/shared_state.h"
 #include "calculation/u_yields.h"
-#include "driver/parameters.h"
+#include "data/nuclear_tables.h"
 #include "driver/program_setup.h"
 
 namespace {
 
-using Scalar = std::variant<const float*, const int32_t*, const int64_t*>;
-
-struct Named_Scalar {
-    const char* name;
-    Scalar value;
-};
-
-#define SCALAR(name) Named_Scalar{#name, &name}
-
-// Every shared scalar of the calculation, in the order of its declaration.
-const std::vector<Named_Scalar>& Shared_Scalars() {
-    static const std::vector<Named_Scalar> scalars = {
-        SCALAR(E_Corr_CN),
-        SCALAR(Z_CN), SCALAR(A_CN), SCALAR(N_CN), SCALAR(J_CN), SCALAR(Z_Pos_0), SCALAR(Z_Pos_1),
-        SCALAR(Z_Pos_2), SCALAR(Z_Pos_3), SCALAR(Z_Pos_4), SCALAR(A_Pos_0), SCALAR(A_Pos_1),
-        SCALAR(A_Pos_2), SCALAR(A_Pos_3), SCALAR(A_Pos_4), SCALAR(DZ_Iter), SCALAR(A_Frag),
-        SCALAR(Stiff_Z), SCALAR(Stiff_A), SCALAR(E_Above_Bf), SCALAR(S_N), SCALAR(S_P),
-        SCALAR(S_Alpha), SCALAR(E_Star), SCALAR(NZ_Dev), SCALAR(Shell_1), SCALAR(Shell_2),
-        SCALAR(Shell_3), SCALAR(Shell_4), SCALAR(Shell_1_Gain), SCALAR(Shell_1_From_2),
-        SCALAR(Sig_A_2), SCALAR(Sig_Z_2), SCALAR(T_Eff_2), SCALAR(E_Macro_1), SCALAR(E_Macro_2),
-        SCALAR(E_Macro_3), SCALAR(E_Macro_4), SCALAR(B_Ch_1), SCALAR(B_Ch_2), SCALAR(B_Ch_3),
-        SCALAR(B_Ch_4), SCALAR(B_Ch_5), SCALAR(B_Ch_6), SCALAR(B_Ch_5_Corr), SCALAR(B_Ch_Min),
-        SCALAR(E_Above_0), SCALAR(E_Above_1), SCALAR(E_Above_2), SCALAR(E_Above_3),
-        SCALAR(E_Above_4), SCALAR(E_Above_5), SCALAR(E_Above_6), SCALAR(E_Below_Sym),
-        SCALAR(E_Sym_Eff), SCALAR(I_Frag), SCALAR(T_Ch_0), SCALAR(T_Ch_1), SCALAR(T_Ch_2),
-        SCALAR(T_Ch_3), SCALAR(T_Ch_4), SCALAR(T_Eff_0), SCALAR(T_Eff_1), SCALAR(T_Eff_3),
-        SCALAR(T_Eff_4), SCALAR(T_Pol), SCALAR(T_Yield_Ch1), SCALAR(Z_Frag), SCALAR(Stiff_Pol),
-        SCALAR(Sig_Z_0), SCALAR(Sig_Z_1), SCALAR(Sig_Z_3), SCALAR(Sig_Z_4), SCALAR(Sig_Pol_0),
-        SCALAR(Sig_Pol_1), SCALAR(Sig_Pol_2), SCALAR(Sig_Pol_3), SCALAR(Sig_Pol_4),
-        SCALAR(Yield_Sum), SCALAR(Yield_Sel), SCALAR(Sig_A_0), SCALAR(Sig_A_1), SCALAR(Sig_A_3),
-        SCALAR(Sig_A_4), SCALAR(Sig_A_5), SCALAR(Sig_A_6), SCALAR(I_Mode), SCALAR(E_Diss),
-        SCALAR(N_cases),
-    };
-    return scalars;
-}
-
-#undef SCALAR
-
-void Print_Scalar(const Named_Scalar& s) {
-    if (const float* const* f = std::get_if<const float*>(&s.value))
+void Print_Scalar(const Shared_Scalar& s) {
+    const Shared_Scalar_Address address = s.address();
+    if (float* const* f = std::get_if<float*>(&address))
         std::printf("%s %.9g\n", s.name, static_cast<double>(**f));
-    else if (const int32_t* const* i = std::get_if<const int32_t*>(&s.value))
+    else if (int32_t* const* i = std::get_if<int32_t*>(&address))
         std::printf("%s %d\n", s.name, static_cast<int>(**i));
     else
-        std::printf("%s %lld\n", s.name, static_cast<long long>(*std::get<const int64_t*>(s.value)));
+        std::printf("%s %lld\n", s.name, static_cast<long long>(*std::get<int64_t*>(address)));
 }
 
 // Writes the non-zero elements of an array, last index fastest.
@@ -144,7 +106,7 @@ int main(int argc, char** argv) {
     U_Yields(Z, A, E, J);
     std::fflush(stderr);
 
-    for (const Named_Scalar& s : Shared_Scalars()) Print_Scalar(s);
+    for (const Shared_Scalar& s : Shared_Scalars()) Print_Scalar(s);
     for (int c = 0; c <= 6; ++c) std::printf("Yield_Mode %d %.9g\n", c, static_cast<double>(Yield_Mode[c]));
     Print_Array(Beta_Frag);
     Print_Array(E_Defo);

@@ -13,7 +13,7 @@
 #include "driver/parameters.h"
 #include "numeric/float32.h"
 #include "numeric/numeric_helpers.h"
-#include "physics/barriers.h"
+#include "physics/fission_barriers.h"
 #include "physics/ground_state.h"
 #include "physics/liquid_drop.h"
 
@@ -32,16 +32,16 @@ void Energy_Above_Fission_Barrier(float E) {
     // mass number A_p and separation energy S on a target at rest: the
     // centre-of-mass share of the kinetic energy E plus S.
     auto projectile = [&](int32_t A_p, float S) {
-        E_Star = f32(static_cast<wide>(E) * (A_CN - A_p) / A_CN + S);
+        E_Star = f32(widen(E) * (A_CN - A_p) / A_CN + S);
         const float B = U_Barrier(z, a, 1);
-        E_Above_Bf = f32(static_cast<wide>(E_Star) - B);
+        E_Above_Bf = f32(widen(E_Star) - B);
     };
     // Separation energy of a projectile of charge Z_p, mass number A_p and
     // binding energy B_p (negative when bound) from the compound nucleus.
     auto separation = [](int32_t Z_p, int32_t A_p, double B_p) {
         const float target = U_Binding(Z_CN - Z_p, A_CN - A_p);
         const float compound = U_Binding(Z_CN, A_CN);
-        return f32(static_cast<wide>(target) - compound + B_p);
+        return f32(widen(target) - compound + B_p);
     };
     switch (I_Entrance) {
         case 0:
@@ -52,7 +52,7 @@ void Energy_Above_Fission_Barrier(float E) {
         case -1:
         case 13: {
             const float B = U_Barrier(z, a, 1);
-            E_Above_Bf = f32(static_cast<wide>(E) - B);
+            E_Above_Bf = f32(widen(E) - B);
             break;
         }
         case 2:
@@ -77,55 +77,55 @@ void Energy_Above_Fission_Barrier(float E) {
 // from 1.64, the proton-number-dependent gain, and the part of the channel-2
 // shell that reaches channel 1's heavy fragment.
 void Channel_1_Shell() {
-    NZ_Dev = f32(1.64 - static_cast<wide>(N_CN) / Z_CN);
-    Shell_1 = f32(Shell_Depth_1 * (1 - static_cast<wide>(Shell_1_NZ_Slope) * Shell_1_NZ_Factor *
-                                           std::fabs(static_cast<wide>(NZ_Dev))));
+    NZ_Dev = f32(1.64 - widen(N_CN) / Z_CN);
+    Shell_1 = f32(Shell_Depth_1 * (1 - widen(Shell_1_NZ_Slope) * Shell_1_NZ_Factor *
+                                           std::fabs(widen(NZ_Dev))));
 
     Shell_1_Gain = f32(P_Shell_1_Gain_Max +
-                       P_Shell_1_Gain_Curv * Square(static_cast<wide>(Z_CN - 50) - P_Shell_1_Z_Light));
+                       P_Shell_1_Gain_Curv * Square(widen(Z_CN - 50) - P_Shell_1_Z_Light));
     if (Shell_1_Gain > 0) Shell_1_Gain = 0.0f;
     // Thorium and protactinium: a weaker channel-1 shell.
-    if (Z_CN == 91) Shell_1_Gain = f32(static_cast<wide>(Shell_1_Gain) + 0.3);
-    if (Z_CN == 90) Shell_1_Gain = f32(static_cast<wide>(Shell_1_Gain) + 0.6);
-    Shell_1 = f32(static_cast<wide>(Shell_1) + Shell_1_Gain);
+    if (Z_CN == 91) Shell_1_Gain = f32(widen(Shell_1_Gain) + 0.3);
+    if (Z_CN == 90) Shell_1_Gain = f32(widen(Shell_1_Gain) + 0.6);
+    Shell_1 = f32(widen(Shell_1) + Shell_1_Gain);
 
     // A negative gain shrinks the shell fragment of channel 1 (towards the
     // sphere), a positive one stretches it.
-    const float g = f32(std::exp(static_cast<wide>(Shell_1_Gain)));
-    for (I_Frag = 10; I_Frag <= Z_CN - 10; ++I_Frag) {
+    const float g = f32(std::exp(widen(Shell_1_Gain)));
+    for (I_Frag = Fewest_Nucleons; I_Frag <= Z_CN - Fewest_Nucleons; ++I_Frag) {
         const float zf = static_cast<float>(I_Frag);
-        const float Af = f32((static_cast<wide>(zf) - 0.5) / Z_CN * A_CN);
+        const float Af = f32((widen(zf) - 0.5) / Z_CN * A_CN);
         const float b = Beta_Frag(1, 1, I_Frag);
-        const float b_new = f32(static_cast<wide>(g) * b + (1 - static_cast<wide>(g)) * (static_cast<wide>(b) - 0.25));
+        const float b_new = f32(widen(g) * b + (1 - widen(g)) * (widen(b) - 0.25));
         Beta_Frag(1, 1, I_Frag) = U_Max(b_new, 0.0f);
-        E_Defo(1, 1, I_Frag) = f32(static_cast<wide>(LYMASS(zf, Af, Beta_Frag(1, 1, I_Frag))) - LYMASS(zf, Af, 0.0f));
+        E_Defo(1, 1, I_Frag) = U_Def_Energy(zf, Af, Beta_Frag(1, 1, I_Frag));
     }
 
     // Preliminary width of channel 2 at an effective temperature of 0.5 MeV.
     T_Eff_2 = 0.5f;
-    Sig_Z_2 = f32(std::sqrt(0.5 * static_cast<wide>(T_Eff_2) / Curv_2));
-    Sig_A_2 = f32(static_cast<wide>(Sig_Z_2) * A_CN / Z_CN);
+    Sig_Z_2 = f32(std::sqrt(0.5 * widen(T_Eff_2) / Curv_2));
+    Sig_A_2 = f32(widen(Sig_Z_2) * A_CN / Z_CN);
 
     // The distance is that of channel 2's light fragment from channel 1's heavy one.
-    const float distance = f32(A_CN - static_cast<wide>(A_Pos_2) - A_Pos_1);
-    Shell_1_From_2 = f32(static_cast<wide>(U_Gauss_Bin(distance, Sig_A_2, Shell_2_Width)) * Shell_Depth_2 *
+    const float distance = f32(A_CN - widen(A_Pos_2) - A_Pos_1);
+    Shell_1_From_2 = f32(widen(U_Gauss_Bin(distance, Sig_A_2, Shell_2_Width)) * Shell_Depth_2 *
                          Shell_2_Width);
-    if (Shell_1_From_2 < 0.01) Shell_1 = f32(static_cast<wide>(Shell_1) + Shell_1_From_2);
+    if (Shell_1_From_2 < 0.01) Shell_1 = f32(widen(Shell_1) + Shell_1_From_2);
 }
 
 // Shell effects of channels 2, 3 and 4 at their barriers.
 void Channel_2_To_4_Shells() {
     Shell_2 = Shell_Depth_2;
-    const wide distance_3 = static_cast<wide>(Z_CN) - Z_Pos_3 - Shell_3_Z_Light;
-    Shell_3 = U_Min(f32(Shell_Depth_3 * (1 - 0.8 * static_cast<wide>(Shell_3_Fall) * Square(distance_3))), 0.0f);
-    Shell_4 = f32(2 * (Curv_4 * Square(static_cast<wide>(Z_Pos_4) - Z_Pos_0) + Shell_Depth_4));
+    const wide distance_3 = widen(Z_CN) - Z_Pos_3 - Shell_3_Z_Light;
+    Shell_3 = U_Min(f32(Shell_Depth_3 * (1 - 0.8 * widen(Shell_3_Fall) * Square(distance_3))), 0.0f);
+    Shell_4 = f32(2 * (Curv_4 * Square(widen(Z_Pos_4) - Z_Pos_0) + Shell_Depth_4));
     if (Shell_4 > Shell_Depth_4) Shell_4 = Shell_Depth_4;
 }
 
 // Macroscopic energy of the asymmetric channel at proton number Z_Pos: the
 // stiffness against mass asymmetry times the squared mass distance from symmetry.
 float Macroscopic_Energy(float Z_Pos) {
-    return f32(Stiff_A * Square(static_cast<wide>(A_CN) / Z_CN * (static_cast<wide>(Z_Pos) - Z_Pos_0)));
+    return f32(Stiff_A * Square(widen(A_CN) / Z_CN * (widen(Z_Pos) - Z_Pos_0)));
 }
 
 // Barriers of channels 1..6; D[k] is the energy above the fission barrier
@@ -133,34 +133,34 @@ float Macroscopic_Energy(float Z_Pos) {
 void Channel_Barriers(std::array<float, 7>& D) {
     for (int32_t k = 1; k <= 3; ++k) {
         *E_Macro[k] = Macroscopic_Energy(*Z_Pos[k]);
-        *B_Ch[k] = f32(static_cast<wide>(*Shell[k]) + *E_Macro[k]);
-        D[k] = f32(static_cast<wide>(E_Above_Bf) - *B_Ch[k]);
+        *B_Ch[k] = f32(widen(*Shell[k]) + *E_Macro[k]);
+        D[k] = f32(widen(E_Above_Bf) - *B_Ch[k]);
     }
 
     // Channel 4 is closed from A_CN = 220 on.
     if (A_CN < 220) {
         E_Macro_4 = Macroscopic_Energy(Z_Pos_4);
-        Shell_4 = f32(Shell_4 * (static_cast<wide>(N_CN - 112) * P_Shell_4_N_Slope + 1));
-        B_Ch_4 = f32(static_cast<wide>(Shell_4) + E_Macro_4);
-        D[4] = f32(static_cast<wide>(E_Above_Bf) - B_Ch_4);
+        Shell_4 = f32(Shell_4 * (widen(N_CN - 112) * P_Shell_4_N_Slope + 1));
+        B_Ch_4 = f32(widen(Shell_4) + E_Macro_4);
+        D[4] = f32(widen(E_Above_Bf) - B_Ch_4);
     } else {
         B_Ch_4 = 9999.0f;
         D[4] = -9999.0f;
     }
 
     // Channel 5: the symmetric split carrying channel 1's shell on both fragments.
-    const wide distance_1 = static_cast<wide>(Z_Pos_1) - Z_Pos_0;
+    const wide distance_1 = widen(Z_Pos_1) - Z_Pos_0;
     const float X = f32(2 * (Curv_1 * Square(distance_1) + Shell_1));
-    B_Ch_5_Corr = X < static_cast<wide>(P_Ch5_Limit) + Shell_1 ? f32(-1.45 * std::fabs(distance_1)) : 0.0f;
-    B_Ch_5 = f32(static_cast<wide>(B_Ch_5_Corr) + X);
-    D[5] = f32(static_cast<wide>(E_Above_Bf) - B_Ch_5);
+    B_Ch_5_Corr = X < widen(P_Ch5_Limit) + Shell_1 ? f32(-1.45 * std::fabs(distance_1)) : 0.0f;
+    B_Ch_5 = f32(widen(B_Ch_5_Corr) + X);
+    D[5] = f32(widen(E_Above_Bf) - B_Ch_5);
 
     // Channel 6: channel 2's shell at the symmetric split, on both fragments;
     // closed below A_CN = 226.
-    const float distance_2 = f32(static_cast<wide>(A_CN) / 2 - A_Pos_2);
-    B_Ch_6 = f32(2 * static_cast<wide>(Shell_2) * Shell_2_Width * U_Gauss_Bin(distance_2, Sig_A_2, Shell_2_Width));
+    const float distance_2 = f32(widen(A_CN) / 2 - A_Pos_2);
+    B_Ch_6 = f32(2 * widen(Shell_2) * Shell_2_Width * U_Gauss_Bin(distance_2, Sig_A_2, Shell_2_Width));
     if (A_CN < 226) B_Ch_6 = 9999.0f;
-    D[6] = f32(static_cast<wide>(E_Above_Bf) - B_Ch_6);
+    D[6] = f32(widen(E_Above_Bf) - B_Ch_6);
 }
 
 }  // namespace
@@ -171,10 +171,10 @@ void Channel_Mass_Positions() {
         const int32_t j = k == 4 ? 1 : 2;
         DZ_Iter = 0.0f;
         for (int32_t step = 0; step < 3; ++step) {
-            A_Frag = f32((static_cast<wide>(*Z_Pos[k]) - DZ_Iter) * A_CN / Z_CN);
+            A_Frag = f32((widen(*Z_Pos[k]) - DZ_Iter) * A_CN / Z_CN);
             DZ_Iter = Z_Pol(k, j, rne(A_Frag));
         }
-        *A_Pos[k] = f32((static_cast<wide>(*Z_Pos[k]) - DZ_Iter) * A_CN / Z_CN);
+        *A_Pos[k] = f32((widen(*Z_Pos[k]) - DZ_Iter) * A_CN / Z_CN);
     }
 }
 
@@ -184,9 +184,9 @@ void Entrance_Channel_Barriers(float E) {
     // J_CN still holds the angular momentum of the previous calculation here.
     const float z = static_cast<float>(Z_CN);
     const float a = static_cast<float>(A_CN);
-    Stiff_Z = f32(static_cast<wide>(U_Stiffness(z, a, J_CN, P_Stiff_Kappa)) *
+    Stiff_Z = f32(widen(U_Stiffness(z, a, J_CN, P_Stiff_Kappa)) *
                   (8.0 / std::pow(static_cast<double>(Z_CN), 2.0)));
-    Stiff_A = f32(static_cast<wide>(U_Stiffness_Rise(z, a, 0.0f, P_Stiff_Kappa)) *
+    Stiff_A = f32(widen(U_Stiffness_Rise(z, a, 0.0f, P_Stiff_Kappa)) *
                   (8.0 / std::pow(static_cast<double>(A_CN), 2.0)));
 
     Energy_Above_Fission_Barrier(E);
@@ -201,8 +201,8 @@ void Entrance_Channel_Barriers(float E) {
 
     // The lowest channel barrier is the fission barrier of the compound
     // nucleus; channel 0's barrier is raised by the per-nucleus correction.
-    E_Above_0 = f32(static_cast<wide>(B_Ch_Min) + E_Above_Bf - E_Corr_CN);
-    for (int32_t k = 1; k <= 6; ++k) *E_Above[k] = f32(static_cast<wide>(B_Ch_Min) + D[k]);
+    E_Above_0 = f32(widen(B_Ch_Min) + E_Above_Bf - E_Corr_CN);
+    for (int32_t k = 1; k <= 6; ++k) *E_Above[k] = f32(widen(B_Ch_Min) + D[k]);
 
     E_Below_Sym = E_Above_0 < 0 ? -E_Above_0 : 0.0f;
     E_Sym_Eff = U_Max(0.1f, E_Above_0);

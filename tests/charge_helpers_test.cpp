@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "physics/charge_distribution.h"
+#include "physics/charge_helpers.h"
 
 namespace {
 

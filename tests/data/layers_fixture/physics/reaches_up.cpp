@@ -1,0 +1,1 @@
+#include "calculation/u_yields.h"

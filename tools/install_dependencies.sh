@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, when they are missing.
+#   install_dependencies.sh core   compiler and CMake only (the fixed program)
+#   install_dependencies.sh all    also the libraries of the other programs and the tests
+# Installing needs root; as another user the missing packages are named and
+# the script fails.
+set -euo pipefail
+
+core_packages=(g++ cmake make)
+all_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev python3 clang clang-tools-14 libclang-rt-14-dev
+    libcli11-dev nlohmann-json3-dev libfmt-dev libcpp-httplib-dev
+    pybind11-dev python3-dev python3-numpy python3-pytest
+    libopenmpi-dev openmpi-bin
+)
+
+case "${1:-all}" in
+    core) wanted=("${core_packages[@]}") ;;
+    all) wanted=("${core_packages[@]}" "${all_packages[@]}") ;;
+    *) echo "usage: $0 [core|all]" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "missing Debian packages: ${missing[*]}" >&2
+    echo "install them as root: apt-get install ${missing[*]}" >&2
+    exit 1
+fi
+echo "installing missing Debian packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
