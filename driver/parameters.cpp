@@ -70,10 +70,10 @@ float P_E_Sort = 0.0f;
 float P_T_Sort = 0.0f;
 float P_T_Sort_0 = 0.0f;
 
-int32_t I_Entrance = 1;
-int32_t I_Mode_Sel = -1;
-float Shell_Damping = 0.055f;
-float OE_Scale = 1.0f;
+thread_local int32_t I_Entrance = 1;
+thread_local int32_t I_Mode_Sel = -1;
+thread_local float Shell_Damping = 0.055f;
+thread_local float OE_Scale = 1.0f;
 
 
 void Set_Model_Parameters() {

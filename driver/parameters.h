@@ -83,10 +83,13 @@ extern float P_T_Sort;  // temperature width (MeV) of the energy-sorting step, c
 extern float P_T_Sort_0;  // temperature width (MeV) of the energy-sorting step, channel 0
 
 // ---- Settings: fixed values of the program, never changed by it ----
-extern int32_t I_Entrance;    // kind of entrance channel: meaning of the energy argument (1: excitation energy)
-extern int32_t I_Mode_Sel;    // channel whose yield is checked before the later stages; -1: none
-extern float Shell_Damping;   // rate (1/MeV) at which shell corrections fade with excitation energy
-extern float OE_Scale;        // factor on all odd-even amplitudes
+// Every thread starts with these values.  A program that runs calculations
+// of several kinds sets its own thread's value for one calculation and
+// restores it; the fixed program never changes them.
+extern thread_local int32_t I_Entrance;    // kind of entrance channel: meaning of the energy argument (1: excitation energy)
+extern thread_local int32_t I_Mode_Sel;    // channel whose yield is checked before the later stages; -1: none
+extern thread_local float Shell_Damping;   // rate (1/MeV) at which shell corrections fade with excitation energy
+extern thread_local float OE_Scale;        // factor on all odd-even amplitudes
 
 // Assigns all 69 parameters their built-in values, in their fixed order.
 void Set_Model_Parameters();
