@@ -14,54 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <variant>
 
-#include "calculation/shared_state.h"
 #include "calculation/u_yields.h"
-#include "data/nuclear_tables.h"
 #include "driver/program_setup.h"
+#include "dump/state_dump.h"
 
 namespace {
-
-void Print_Scalar(const Shared_Scalar& s) {
-    const Shared_Scalar_Address address = s.address();
-    if (float* const* f = std::get_if<float*>(&address))
-        std::printf("%s %.9g\n", s.name, static_cast<double>(**f));
-    else if (int32_t* const* i = std::get_if<int32_t*>(&address))
-        std::printf("%s %d\n", s.name, static_cast<int>(**i));
-    else
-        std::printf("%s %lld\n", s.name, static_cast<long long>(*std::get<int64_t*>(address)));
-}
-
-// Writes the non-zero elements of an array, last index fastest.
-template <typename T>
-void Print_Array(const BoundedArray<T>& a) {
-    if (!a.Allocated()) return;
-    const std::size_t rank = a.Rank();
-    int32_t index[4];
-    for (std::size_t k = 0; k < rank; ++k) index[k] = a.Bounds(k).lower;
-    for (;;) {
-        T v;
-        switch (rank) {
-            case 1: v = a(index[0]); break;
-            case 2: v = a(index[0], index[1]); break;
-            case 3: v = a(index[0], index[1], index[2]); break;
-            default: v = a(index[0], index[1], index[2], index[3]); break;
-        }
-        if (v != T(0)) {
-            std::printf("%s", a.Name());
-            for (std::size_t k = 0; k < rank; ++k) std::printf(" %d", static_cast<int>(index[k]));
-            std::printf(" %.9g\n", static_cast<double>(v));
-        }
-        std::size_t k = rank;
-        while (k > 0 && index[k - 1] == a.Bounds(k - 1).upper) {
-            index[k - 1] = a.Bounds(k - 1).lower;
-            --k;
-        }
-        if (k == 0) return;
-        ++index[k - 1];
-    }
-}
 
 bool Parse_Int(const char* text, int32_t& out) {
     char* end = nullptr;
@@ -106,20 +64,7 @@ int main(int argc, char** argv) {
     U_Yields(Z, A, E, J);
     std::fflush(stderr);
 
-    for (const Shared_Scalar& s : Shared_Scalars()) Print_Scalar(s);
-    for (int c = 0; c <= 6; ++c) std::printf("Yield_Mode %d %.9g\n", c, static_cast<double>(Yield_Mode[c]));
-    Print_Array(Beta_Frag);
-    Print_Array(E_Defo);
-    Print_Array(Z_Pol);
-    Print_Array(T_Frag);
-    Print_Array(Delta_OE_Z);
-    Print_Array(Delta_OE_N);
-    Print_Array(E_Frag);
-    Print_Array(J_Frag);
-    Print_Array(BE_Macro);
-    Print_Array(BE_Exp);
-    Print_Array(E_Shell);
-    Print_Array(Y_NZ);
-    Print_Array(Y_NZ_Mode);
+    const std::string dump = State_Dump_Text();
+    std::fwrite(dump.data(), 1, dump.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,0 +1,46 @@
+#pragma once
+// One case of the calculation in the field's own words: a target struck by a
+// projectile of some kinetic energy, or a compound nucleus at an excitation
+// energy, at an energy above its fission barrier, or fissioning
+// spontaneously; and the angular momentum of the compound nucleus.
+
+#include <cstdint>
+#include <string>
+
+#include "input/case_file.h"
+#include "input/nuclides.h"
+
+namespace fission {
+
+struct Case {
+    Nuclide nucleus;        // the target for neutron, proton and alpha; else the compound nucleus itself
+    Projectile projectile;  // what the energy means
+    double energy_MeV;      // kinetic energy in the laboratory, excitation energy, or energy above the barrier
+    double spin;            // angular momentum of the compound nucleus (hbar)
+};
+
+// Highest excitation energy of the compound nucleus (MeV) where this
+// low-energy model is taken to hold.
+constexpr double Highest_Excitation_MeV = 100.0;
+// Highest angular momentum of the compound nucleus (hbar) accepted.
+constexpr double Highest_Spin = 100.0;
+
+// The compound nucleus that fissions: target plus projectile.
+Nuclide Compound_Nucleus(const Case& c);
+
+// The calculation's entrance kind for the projectile: 2 neutron, 12 proton,
+// 22 alpha, 1 excitation energy (spontaneous fission: 0 MeV), 0 energy above
+// the fission barrier.
+int32_t Entrance_Kind(Projectile projectile);
+
+// Refuses, with an Input_Error naming the problem, a case the calculation
+// cannot treat: a compound nucleus outside the supported range, a value that
+// is not finite, a negative kinetic or excitation energy, an excitation
+// energy above Highest_Excitation_MeV, a spin outside 0..Highest_Spin, or an
+// energy given with spontaneous fission.
+void Validate_Case(const Case& c);
+
+// "U-235 + n 2.53e-08 MeV", "U-236 E*=6.5 MeV", "Cf-252 spontaneous", ...
+std::string Case_Description(const Case& c);
+
+}  // namespace fission

@@ -1,0 +1,287 @@
+#include "results/run_calculation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "calculation/channel_views.h"
+#include "calculation/shared_state.h"
+#include "calculation/stages.h"
+#include "calculation/u_yields.h"
+#include "driver/console.h"
+#include "driver/parameters.h"
+#include "driver/program_setup.h"
+#include "input/input_error.h"
+#include "physics/fission_barriers.h"
+
+namespace fission {
+
+namespace {
+
+// Sets the calling thread's entrance kind for one calculation.
+class Entrance_Setting {
+public:
+    explicit Entrance_Setting(int32_t kind) : saved_(I_Entrance) { I_Entrance = kind; }
+    ~Entrance_Setting() { I_Entrance = saved_; }
+    Entrance_Setting(const Entrance_Setting&) = delete;
+    Entrance_Setting& operator=(const Entrance_Setting&) = delete;
+
+private:
+    int32_t saved_;
+};
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+// Refuses a calculation whose outcome is not a finite set of yields.
+void Check_Finite_Outcome(float total) {
+    if (!std::isfinite(Yield_Sum))
+        throw Calculation_Error("the sum of the channel weights is not finite (" + Number(Yield_Sum) + ")");
+    if (Yield_Sum == 0.0f)
+        throw Calculation_Error("every fission channel is closed: all seven channel weights are 0");
+    if (Yield_Sum < FLT_MIN)
+        throw Calculation_Error("the channel weights are lost below the smallest normal float (sum " +
+                                Number(Yield_Sum) + ")");
+    for (int k = 0; k < Channels; ++k)
+        if (Yield_Mode[k] > 0 && !std::isfinite(*Sig_A[k]))
+            throw Calculation_Error("the mass width of channel " + std::to_string(k) + " is not finite (" +
+                                    Number(*Sig_A[k]) + ")");
+    if (!std::isfinite(total) || !(total > 0))
+        throw Calculation_Error("the total of the nuclide yields is not a positive finite number (" + Number(total) +
+                                ")");
+}
+
+float Excitation_Energy(const Case& c, float barrier) {
+    switch (c.projectile) {
+        case Projectile::neutron:
+        case Projectile::proton:
+        case Projectile::alpha: return E_Star;
+        case Projectile::above_barrier: return static_cast<float>(static_cast<double>(E_Above_Bf) + barrier);
+        case Projectile::excitation:
+        case Projectile::spontaneous: break;
+    }
+    return static_cast<float>(c.energy_MeV);
+}
+
+float Separation_Energy(Projectile projectile) {
+    switch (projectile) {
+        case Projectile::neutron: return S_N;
+        case Projectile::proton: return S_P;
+        case Projectile::alpha: return S_Alpha;
+        default: return 0.0f;
+    }
+}
+
+// The total of the nuclide yields as the calculation printed it: the line
+// before the N_cases line (NaN when the calculation ended before it).
+float Printed_Total(const std::string& printed) {
+    const std::size_t result_line = printed.rfind("N_cases");
+    if (result_line == std::string::npos || result_line == 0) return NAN;
+    const std::size_t start = printed.rfind('\n', result_line - 2);
+    const std::string line = printed.substr(start == std::string::npos ? 0 : start + 1);
+    return std::strtof(line.c_str(), nullptr);
+}
+
+void Copy_Channels(Calculation_Result& r) {
+    for (int k = 0; k < Channels; ++k) {
+        Channel_Summary& ch = r.channels[static_cast<std::size_t>(k)];
+        ch.energy_above = *E_Above[k];
+        ch.barrier = static_cast<float>(static_cast<double>(r.excitation_energy) - ch.energy_above);
+        ch.yield = Yield_Mode[k];
+        ch.position = k <= 4 ? *A_Pos[k] : A_Pos_0;
+        ch.mass_width = *Sig_A[k];
+    }
+}
+
+// Excitation energy and rms spin of the fragment (N, Z) in channel k, from
+// the side of the fragment tables that describes it.
+void Fragment_Properties(int k, int32_t N, int32_t Z, float& excitation, float& spin) {
+    const int32_t A = N + Z;
+    auto side_values = [&](int j, float& e, float& s) {
+        e = A <= 350 ? E_Frag(k, j, A) : 0.0f;
+        s = N >= 1 && N <= 200 && Z >= 1 && Z <= 150 ? J_Frag(k, j, N, Z) : 0.0f;
+    };
+    float e1, s1, e2, s2;
+    switch (Side_Of(k, A, A_CN)) {
+        case Fragment_Side::one: side_values(1, excitation, spin); return;
+        case Fragment_Side::two: side_values(2, excitation, spin); return;
+        case Fragment_Side::both: break;
+    }
+    side_values(1, e1, s1);
+    side_values(2, e2, s2);
+    excitation = static_cast<float>(0.5 * (static_cast<double>(e1) + e2));
+    spin = static_cast<float>(std::sqrt(0.5 * (static_cast<double>(s1) * s1 + static_cast<double>(s2) * s2)));
+}
+
+void Copy_Nuclide_Tables(Calculation_Result& r) {
+    r.box = {Fewest_Nucleons, N_CN - Fewest_Nucleons, Fewest_Nucleons, Z_CN - Fewest_Nucleons};
+    const std::size_t size = r.box.Size();
+    r.yield.assign(size, 0.0f);
+    for (int k = 0; k < Channels; ++k) {
+        r.channel_yield[k].assign(size, 0.0f);
+        r.excitation[k].assign(size, 0.0f);
+        r.spin[k].assign(size, 0.0f);
+    }
+    for (int32_t N = r.box.N_low; N <= r.box.N_high; ++N)
+        for (int32_t Z = r.box.Z_low; Z <= r.box.Z_high; ++Z) {
+            const std::size_t i = r.box.Index(N, Z);
+            r.yield[i] = std::max(2.0f * Y_NZ(N, Z), 0.0f);
+            for (int k = 0; k < Channels; ++k) {
+                const float y = 2.0f * Y_NZ_Mode(k, N, Z);
+                if (!std::isfinite(y)) throw Calculation_Error("a nuclide yield is not finite");
+                if (y < 0) {
+                    ++r.negative_cells;
+                    r.most_negative = std::min(r.most_negative, y);
+                }
+                r.channel_yield[k][i] = std::max(y, 0.0f);
+                if (y > 0) Fragment_Properties(k, N, Z, r.excitation[k][i], r.spin[k][i]);
+            }
+        }
+}
+
+}  // namespace
+
+Calculation_Result Calculate(const Case& c) {
+    Validate_Case(c);
+    Calculation_Result r;
+    r.input = c;
+    r.compound = Compound_Nucleus(c);
+    r.entrance_kind = Entrance_Kind(c.projectile);
+
+    Prepare_Model();
+    Reset_Shared_State();
+    Console_Capture(&r.diagnostics);
+    const float energy = static_cast<float>(c.energy_MeV);
+    const float spin = static_cast<float>(c.spin);
+    {
+        const Entrance_Setting entrance(r.entrance_kind);
+        // The barrier stage reads the compound nucleus' spin before the
+        // spin stage stores it: set it first, so the whole calculation
+        // sees the spin asked for.
+        J_CN = spin;
+        U_Yields(r.compound.Z, r.compound.A, energy, spin);
+    }
+    Console_Start(stdout);
+
+    r.fission_barrier = U_Barrier(static_cast<float>(r.compound.Z), static_cast<float>(r.compound.A), 1);
+    r.excitation_energy = Excitation_Energy(c, r.fission_barrier);
+    r.energy_above_barrier = E_Above_Bf;
+    r.separation_energy = Separation_Energy(c.projectile);
+    if (!(r.excitation_energy >= 0))
+        throw Input_Error("the excitation energy of the compound nucleus would be " + Number(r.excitation_energy) +
+                          " MeV, below its ground state");
+    if (r.excitation_energy > Highest_Excitation_MeV)
+        throw Input_Error("the excitation energy of the compound nucleus would be " + Number(r.excitation_energy) +
+                          " MeV, above " + Number(Highest_Excitation_MeV) + " MeV, where this low-energy model does not hold");
+
+    const float total = Printed_Total(r.diagnostics);
+    Check_Finite_Outcome(total);
+    r.total_before_normalisation = total;
+    r.cells_above_threshold = N_cases;
+    Copy_Channels(r);
+    Copy_Nuclide_Tables(r);
+    r.fragment_deformation = Beta_Frag;
+    r.deformation_energy = E_Defo;
+    return r;
+}
+
+Outcome Calculate_Outcome(const Case& c, const State_Reader& read_state) {
+    Outcome o;
+    try {
+        o.result = Calculate(c);
+        if (read_state) o.raw_state = read_state();
+    } catch (const std::exception& e) {
+        o.result.reset();
+        o.error = e.what();
+    }
+    return o;
+}
+
+void Run_Cases(const std::vector<Case>& cases, int jobs, const std::function<void(std::size_t, Outcome&)>& deliver,
+               const State_Reader& read_state) {
+    const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), cases.size());
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            Outcome o = Calculate_Outcome(cases[i], read_state);
+            deliver(i, o);
+        }
+        return;
+    }
+    // Outcomes wait in a window ahead of the next one to deliver; a worker
+    // does not start a case beyond the window, so memory stays bounded.
+    const std::size_t window = 4 * threads;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::optional<Outcome>> pending;  // outcomes from `delivered` on
+    std::size_t delivered = 0, next = 0;
+    bool stop = false;
+
+    auto work = [&] {
+        for (;;) {
+            std::size_t i;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stop || next >= cases.size() || next < delivered + window; });
+                if (stop || next >= cases.size()) return;
+                i = next++;
+            }
+            Outcome o = Calculate_Outcome(cases[i], read_state);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                const std::size_t slot = i - delivered;
+                if (pending.size() <= slot) pending.resize(slot + 1);
+                pending[slot] = std::move(o);
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+    try {
+        while (delivered < cases.size()) {
+            Outcome o;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return !pending.empty() && pending.front().has_value(); });
+                o = std::move(*pending.front());
+                pending.pop_front();
+                ++delivered;
+            }
+            changed.notify_all();
+            deliver(delivered - 1, o);
+        }
+    } catch (...) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        for (std::thread& w : workers) w.join();
+        throw;
+    }
+    for (std::thread& w : workers) w.join();
+}
+
+int Default_Jobs() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+Fragment_Side Side_Of(int channel, int32_t A, int32_t A_CN) {
+    if (2 * A == A_CN) return Fragment_Side::both;
+    const bool light = 2 * A < A_CN;
+    const bool shell_side_is_light = channel == 4;
+    return light != shell_side_is_light ? Fragment_Side::one : Fragment_Side::two;
+}
+
+}  // namespace fission
