@@ -12,7 +12,9 @@
 // other bounds (Beta_Frag Z 150, Z_Pol and T_Frag A 350, Y_NZ N 200) follow
 // from the limits below.
 bool U_Yields_Supported(int32_t Z, int32_t A) {
-    const int32_t N = A - Z;
+    // Any pair of 32-bit integers may arrive here: the difference is taken
+    // in 64 bits, where it cannot overflow.
+    const int64_t N = static_cast<int64_t>(A) - Z;
     // Nuclear tables, Z 0..136 and N 0..203: the fission barrier reads the
     // compound nucleus itself; the entrance channels of a projectile read
     // targets down to (Z - 2, A - 4), the alpha entrance.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cfloat>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "calculation/channel_views.h"
+#include "calculation/outcome.h"
 #include "calculation/shared_state.h"
 #include "calculation/stages.h"
 #include "calculation/u_yields.h"
@@ -45,17 +45,8 @@ std::string Number(double value) {
 
 // Refuses a calculation whose outcome is not a finite set of yields.
 void Check_Finite_Outcome(float total) {
-    if (!std::isfinite(Yield_Sum))
-        throw Calculation_Error("the sum of the channel weights is not finite (" + Number(Yield_Sum) + ")");
-    if (Yield_Sum == 0.0f)
-        throw Calculation_Error("every fission channel is closed: all seven channel weights are 0");
-    if (Yield_Sum < FLT_MIN)
-        throw Calculation_Error("the channel weights are lost below the smallest normal float (sum " +
-                                Number(Yield_Sum) + ")");
-    for (int k = 0; k < Channels; ++k)
-        if (Yield_Mode[k] > 0 && !std::isfinite(*Sig_A[k]))
-            throw Calculation_Error("the mass width of channel " + std::to_string(k) + " is not finite (" +
-                                    Number(*Sig_A[k]) + ")");
+    const std::string problem = U_Yields_Outcome_Problem();
+    if (!problem.empty()) throw Calculation_Error(problem);
     if (!std::isfinite(total) || !(total > 0))
         throw Calculation_Error("the total of the nuclide yields is not a positive finite number (" + Number(total) +
                                 ")");

@@ -91,8 +91,13 @@ TEST(Dump, CalculationOutputGoesToStandardError) {
 }
 
 TEST(Dump, BadArgumentsGiveOneLineAndStatusTwo) {
-    const char* const bad[] = {"abc 236 6 0", "92 236.5 6 0", "92 236 six 0", "92 236 6 nan",
-                               "92 236 6",    "92 236 6 0 1", "200 400 6 0",  "92 600 6 0"};
+    const char* const bad[] = {
+        "abc 236 6 0", "92 236.5 6 0", "92 236 six 0", "92 236 6 nan", "92 236 6", "92 236 6 0 1", "200 400 6 0",
+        "92 600 6 0", "92 236 inf 0", "92 236 -inf 0", "92 236 3e38 0", "92 236 6 inf", "92 236 6 -1",
+        "0x5c 236 6 0", "92 236 0x1p3 0", "'92 ' 236 6 0", "' 92' 236 6 0", "$'92\\n' 236 6 0",
+        "-2147483648 2147483647 6 0",
+        // Supported nuclei without a finite result: every channel closed.
+        "50 120 6 0", "92 94 6 0"};
     for (const char* args : bad) {
         const Run_Result quiet = Run_Command(std::string(DUMP_PATH) + " " + args + " 2>/dev/null");
         EXPECT_EQ(quiet.status, 2) << args;
@@ -100,6 +105,13 @@ TEST(Dump, BadArgumentsGiveOneLineAndStatusTwo) {
         const Run_Result messages = Run_Command(std::string(DUMP_PATH) + " " + args + " 2>&1 >/dev/null");
         EXPECT_EQ(std::count(messages.out.begin(), messages.out.end(), '\n'), 1) << args << ": " << messages.out;
     }
+}
+
+TEST(Dump, TinyEnergiesAreNumbersAndWriteErrorsAreReported) {
+    EXPECT_EQ(Run_Command(std::string(DUMP_PATH) + " 92 236 1e-38 0 >/dev/null 2>&1").status, 0);
+    const Run_Result full = Run_Command(std::string(DUMP_PATH) + " 2>&1 >/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.out.find("cannot write the dump"), std::string::npos) << full.out;
 }
 
 }  // namespace

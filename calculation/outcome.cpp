@@ -1,0 +1,42 @@
+#include "calculation/outcome.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+#include "calculation/channel_views.h"
+#include "calculation/shared_state.h"
+#include "calculation/stages.h"
+
+namespace {
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+// Whether every nuclide cell of the summed range is a finite number.
+bool Yields_Are_Finite() {
+    for (int32_t N = Fewest_Nucleons; N <= N_CN - Fewest_Nucleons; ++N)
+        for (int32_t Z = Fewest_Nucleons; Z <= Z_CN - Fewest_Nucleons; ++Z) {
+            if (!std::isfinite(Y_NZ(N, Z))) return false;
+            for (int32_t k = 0; k <= 6; ++k)
+                if (!std::isfinite(Y_NZ_Mode(k, N, Z))) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+std::string U_Yields_Outcome_Problem() {
+    if (!std::isfinite(Yield_Sum)) return "the sum of the channel weights is not finite (" + Number(Yield_Sum) + ")";
+    if (Yield_Sum == 0.0f) return "every fission channel is closed: all seven channel weights are 0";
+    if (Yield_Sum < FLT_MIN)
+        return "the channel weights are lost below the smallest normal float (sum " + Number(Yield_Sum) + ")";
+    for (int k = 0; k <= 6; ++k)
+        if (Yield_Mode[k] > 0 && !std::isfinite(*Sig_A[k]))
+            return "the mass width of channel " + std::to_string(k) + " is not finite (" + Number(*Sig_A[k]) + ")";
+    if (!Yields_Are_Finite()) return "the nuclide yields are not finite";
+    return "";
+}
