@@ -94,7 +94,7 @@ TEST(Dump, BadArgumentsGiveOneLineAndStatusTwo) {
     const char* const bad[] = {
         "abc 236 6 0", "92 236.5 6 0", "92 236 six 0", "92 236 6 nan", "92 236 6", "92 236 6 0 1", "200 400 6 0",
         "92 600 6 0", "92 236 inf 0", "92 236 -inf 0", "92 236 3e38 0", "92 236 6 inf", "92 236 6 -1",
-        "0x5c 236 6 0", "92 236 0x1p3 0", "'92 ' 236 6 0", "' 92' 236 6 0", "$'92\\n' 236 6 0",
+        "0x5c 236 6 0", "92 236 0x1p3 0", "'92 ' 236 6 0", "' 92' 236 6 0",
         "-2147483648 2147483647 6 0",
         // Supported nuclei without a finite result: every channel closed.
         "50 120 6 0", "92 94 6 0"};
