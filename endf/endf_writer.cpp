@@ -1,0 +1,378 @@
+#include "endf/endf_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <tuple>
+
+#include "input/input_error.h"
+
+namespace fission {
+
+namespace {
+
+constexpr std::size_t Data_Columns = 66;
+constexpr int Max_Section_Lines = 99998;  // NS is 5 digits and 99999 marks SEND
+constexpr std::int32_t Format_Number = 6;  // NFOR of ENDF-6
+
+constexpr std::array<const char*, 119> Element_Symbols = {
+    "n",  "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",
+    "Cl", "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As",
+    "Se", "Br", "Kr", "Rb", "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn",
+    "Sb", "Te", "I",  "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho",
+    "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po",
+    "At", "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U",  "Np", "Pu", "Am", "Cm", "Bk", "Cf", "Es", "Fm", "Md",
+    "No", "Lr", "Rf", "Db", "Sg", "Bh", "Hs", "Mt", "Ds", "Rg", "Cn", "Nh", "Fl", "Mc", "Lv", "Ts", "Og"};
+
+[[noreturn]] void Refuse(const std::string& reason) {
+    throw Input_Error("cannot write the ENDF-6 tape: " + reason);
+}
+
+std::string Number_Text(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+// An 11-column float and the value a reader gets back from it.
+struct Endf_Number {
+    std::string field;
+    double value;
+};
+
+Endf_Number Endf_Rounded(double value) {
+    if (!std::isfinite(value)) Refuse("the number " + Number_Text(value) + " is not finite");
+    // Subnormal values are written as 0: read back, they would round
+    // differently each time they are written again.
+    if (std::fabs(value) < DBL_MIN) return {" 0.000000+0", 0.0};
+    // The precision follows the digits of the exponent after rounding; a
+    // rounding carry can add an exponent digit (then the precision falls)
+    // or take one away (then the mantissa, all zeros, gets another zero).
+    int precision = 6;
+    for (;;) {
+        char text[40];
+        const int length = std::snprintf(text, sizeof text, "%.*e", precision, value);
+        const std::string_view printed(text, static_cast<std::size_t>(length));
+        const std::size_t e = printed.find('e');
+        const int exponent = std::atoi(text + e + 1);
+        const int magnitude = std::abs(exponent);
+        const int fitting = magnitude < 10 ? 6 : magnitude < 100 ? 5 : 4;
+        if (fitting < precision) {
+            precision = fitting;
+            continue;
+        }
+        double written = 0.0;
+        if (std::from_chars(text, text + length, written).ec != std::errc())
+            Refuse("the number " + Number_Text(value) + " rounds beyond the largest double");
+        std::string field = value < 0 ? "" : " ";
+        field += printed.substr(0, e);
+        field.append(static_cast<std::size_t>(fitting - precision), '0');
+        field += (exponent < 0 ? "-" : "+") + std::to_string(magnitude);
+        return {field, written};
+    }
+}
+
+// The value of a number as it is written.
+double Written(double value) { return Endf_Rounded(value).value; }
+
+std::string Padded(std::string_view text, std::size_t width) {
+    std::string out(text);
+    out.resize(std::max(width, text.size()), ' ');
+    return out;
+}
+
+std::string Endf_Integer(std::int64_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%11lld", static_cast<long long>(value));
+    return text;
+}
+
+// One line: the data columns padded to 66, then MAT, MF, MT and NS.
+std::string Record_Line(std::string_view fields, std::int32_t mat, int mf, int mt, int ns) {
+    char control[32];
+    std::snprintf(control, sizeof control, "%4d%2d%3d%5d\n", static_cast<int>(mat), mf, mt, ns);
+    return Padded(fields, Data_Columns) + control;
+}
+
+std::string Cont_Fields(double c1, double c2, std::int64_t l1, std::int64_t l2, std::int64_t n1,
+                        std::int64_t n2) {
+    return Endf_Float(c1) + Endf_Float(c2) + Endf_Integer(l1) + Endf_Integer(l2) + Endf_Integer(n1) +
+           Endf_Integer(n2);
+}
+
+// The lines of one section, numbered as they are added.
+class Section_Text {
+public:
+    Section_Text(std::int32_t mat, int mf, int mt) : mat_(mat), mf_(mf), mt_(mt) {}
+
+    void Line(std::string_view fields) { text_ += Record_Line(fields, mat_, mf_, mt_, ++lines_); }
+
+    void Cont(double c1, double c2, std::int64_t l1, std::int64_t l2, std::int64_t n1, std::int64_t n2) {
+        Line(Cont_Fields(c1, c2, l1, l2, n1, n2));
+    }
+
+    // A LIST record: its CONT (N1 = number of values) and the values six a
+    // line, the last line's unused fields blank.
+    void List(double c1, double c2, std::int64_t l1, std::int64_t l2, std::int64_t n2,
+              const std::vector<double>& values) {
+        Cont(c1, c2, l1, l2, static_cast<std::int64_t>(values.size()), n2);
+        std::string fields;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            fields += Endf_Float(values[i]);
+            if (i % 6 == 5 || i + 1 == values.size()) {
+                Line(fields);
+                fields.clear();
+            }
+        }
+    }
+
+    int Lines() const { return lines_; }
+
+    // The section with its SEND line.
+    std::string Finished() const {
+        return text_ + Record_Line(Cont_Fields(0, 0, 0, 0, 0, 0), mat_, mf_, 0, 99999);
+    }
+
+private:
+    std::int32_t mat_;
+    int mf_;
+    int mt_;
+    int lines_ = 0;
+    std::string text_;
+};
+
+// ---- Checks of the material, before anything is written ----
+
+bool Is_Printable_Ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+void Check_Text(std::string_view text, std::size_t width, const std::string& what) {
+    if (text.size() > width)
+        Refuse(what + " has " + std::to_string(text.size()) + " characters, more than " + std::to_string(width) +
+               ": " + Quoted(text));
+    if (!Is_Printable_Ascii(text)) Refuse(what + " is not printable ASCII: " + Quoted(text));
+}
+
+void Check_Texts(const Fission_Yield_Material& material) {
+    const Endf_Provenance& p = material.provenance;
+    Check_Text(material.tape_title, Data_Columns, "the tape title");
+    Check_Text(p.laboratory, 11, "the laboratory");
+    Check_Text(p.evaluation_date, 5, "the evaluation date");
+    Check_Text(p.authors, 33, "the authors");
+    Check_Text(p.reference, 21, "the reference");
+    Check_Text(p.distribution_date, 5, "the distribution date");
+    Check_Text(p.revision_date, 10, "the revision date");
+    Check_Text(p.entry_date, 8, "the entry date");
+    Check_Text(p.library, 17, "the library name");
+    if (material.description.size() > static_cast<std::size_t>(Max_Text_Lines - 5))
+        Refuse("more than " + std::to_string(Max_Text_Lines - 5) + " description lines");
+    for (std::size_t i = 0; i < material.description.size(); ++i)
+        Check_Text(material.description[i], Data_Columns, "description line " + std::to_string(i + 1));
+}
+
+void Check_Finite(double value, const std::string& what) {
+    if (!std::isfinite(value)) Refuse(what + " is not a finite number");
+}
+
+void Check_Identity(const Fission_Yield_Material& material) {
+    const Endf_Header& h = material.header;
+    if (material.MAT < 1 || material.MAT > 9999)
+        Refuse("MAT " + std::to_string(material.MAT) + " is not a material number 1 to 9999");
+    Check_Finite(material.ZA, "ZA");
+    if (material.ZA != std::floor(material.ZA) || std::fabs(material.ZA) > 1e6 ||
+        !Is_Nuclide_Code(static_cast<std::int32_t>(material.ZA)))
+        Refuse("ZA " + Number_Text(material.ZA) + " is not a nuclide code 1000 Z + A");
+    if (Charge_Number(static_cast<std::int32_t>(material.ZA)) >= static_cast<std::int32_t>(Element_Symbols.size()))
+        Refuse("no element symbol for ZA " + Number_Text(material.ZA));
+    Check_Finite(material.AWR, "AWR");
+    if (!(Written(material.AWR) > 0)) Refuse("AWR " + Number_Text(material.AWR) + " is not positive");
+    if (material.NSUB != Neutron_Induced_Sublibrary && material.NSUB != Spontaneous_Fission_Sublibrary)
+        Refuse("sub-library NSUB " + std::to_string(material.NSUB) + " is neither 11 (neutron-induced) nor 5 "
+               "(spontaneous fission)");
+    Check_Finite(h.ELIS, "ELIS");
+    Check_Finite(h.STA, "STA");
+    Check_Finite(h.EMAX, "EMAX");
+    if (h.LISO < 0) Refuse("LISO " + std::to_string(h.LISO) + " is negative");
+    const bool spontaneous = material.NSUB == Spontaneous_Fission_Sublibrary;
+    if (spontaneous && Written(h.EMAX) != 0)
+        Refuse("a spontaneous-fission material has EMAX 0, not " + Number_Text(h.EMAX));
+    if (!spontaneous && !(Written(h.EMAX) > 0)) Refuse("EMAX " + Number_Text(h.EMAX) + " is not positive");
+}
+
+void Check_Energy_List(const Fission_Yield_Material& material, const std::vector<Energy_Yields>& energies, int mt) {
+    const std::string section = "MT" + std::to_string(mt);
+    if (energies.size() > static_cast<std::size_t>(Max_Incident_Energies))
+        Refuse(section + " has more than " + std::to_string(Max_Incident_Energies) + " incident energies");
+    for (const Energy_Yields& e : energies) Check_Finite(e.energy_eV, section + ": an incident energy");
+    // Energies are compared as written: two that differ only beyond the
+    // written digits would be read back as one.
+    if (material.NSUB == Spontaneous_Fission_Sublibrary && (energies.size() != 1 || Written(energies[0].energy_eV) != 0))
+        Refuse("a spontaneous-fission material has one energy, 0 eV");
+    for (std::size_t k = 0; k < energies.size(); ++k) {
+        const Energy_Yields& e = energies[k];
+        const double energy = Written(e.energy_eV);
+        if (material.NSUB == Neutron_Induced_Sublibrary && !(energy > 0 && energy <= Written(material.header.EMAX)))
+            Refuse(section + ": incident energy " + Number_Text(e.energy_eV) + " eV is not in (0, EMAX]");
+        if (k > 0 && !(energy > Written(energies[k - 1].energy_eV)))
+            Refuse(section + ": incident energies are not ascending (as written) at " + Number_Text(e.energy_eV) +
+                   " eV");
+        if (k > 0 && (e.interpolation < 1 || e.interpolation > 5))
+            Refuse(section + ": interpolation code " + std::to_string(e.interpolation) + " at " +
+                   Number_Text(e.energy_eV) + " eV is not 1 to 5");
+    }
+}
+
+void Check_Energies(const Fission_Yield_Material& material) {
+    if (material.independent.empty()) Refuse("no independent yields (MT454)");
+    Check_Energy_List(material, material.independent, 454);
+    const auto same_energy = [](const Energy_Yields& a, const Energy_Yields& b) { return a.energy_eV == b.energy_eV; };
+    const auto& cumulative = material.cumulative;
+    if (cumulative.empty()) return;
+    if (!std::equal(material.independent.begin(), material.independent.end(), cumulative.begin(), cumulative.end(),
+                    same_energy))
+        Refuse("the cumulative yields (MT459) are not at the energies of the independent ones (MT454)");
+    Check_Energy_List(material, cumulative, 459);
+}
+
+void Check_Product(const Product_Yield& p, bool ternary, const std::string& where) {
+    const std::string which = where + ": ZAFP " + std::to_string(p.ZAFP) + " FPS " + std::to_string(p.FPS);
+    if (!Is_Nuclide_Code(p.ZAFP)) Refuse(which + ": ZAFP is not a nuclide code 1000 Z + A");
+    if (Is_Ternary_Particle(p.ZAFP) != ternary)
+        Refuse(which + (ternary ? ": a binary product among the ternary particles"
+                                : ": a ternary particle among the binary products"));
+    if (p.FPS < 0 || p.FPS > Max_Isomer_Index) Refuse(which + ": FPS is not an isomer index 0 to 9");
+    if (!std::isfinite(p.Y) || p.Y < 0) Refuse(which + ": yield " + Number_Text(p.Y) + " is not a finite number >= 0");
+    if (!std::isfinite(p.DY) || p.DY < 0)
+        Refuse(which + ": uncertainty " + Number_Text(p.DY) + " is not a finite number >= 0");
+}
+
+// The products and ternary particles of one energy, checked, in ascending
+// (ZAFP, FPS), as the list of one LIST record.
+std::vector<double> List_Values(const Energy_Yields& e, int mt) {
+    const std::string where = "MT" + std::to_string(mt) + " at " + Number_Text(e.energy_eV) + " eV";
+    std::vector<Product_Yield> all;
+    for (const auto& p : e.products) Check_Product(p, false, where);
+    for (const auto& p : e.ternary) Check_Product(p, true, where);
+    all.insert(all.end(), e.products.begin(), e.products.end());
+    all.insert(all.end(), e.ternary.begin(), e.ternary.end());
+    if (all.size() > static_cast<std::size_t>(Max_Products_Per_Energy))
+        Refuse(where + ": more than " + std::to_string(Max_Products_Per_Energy) + " product states");
+    const auto state = [](const Product_Yield& p) { return std::make_tuple(p.ZAFP, p.FPS); };
+    std::sort(all.begin(), all.end(), [&](const auto& a, const auto& b) { return state(a) < state(b); });
+    const auto twice = std::adjacent_find(all.begin(), all.end(),
+                                          [&](const auto& a, const auto& b) { return state(a) == state(b); });
+    if (twice != all.end())
+        Refuse(where + ": ZAFP " + std::to_string(twice->ZAFP) + " FPS " + std::to_string(twice->FPS) +
+               " is given twice");
+    std::vector<double> values;
+    values.reserve(4 * all.size());
+    for (const auto& p : all) values.insert(values.end(), {double(p.ZAFP), double(p.FPS), p.Y, p.DY});
+    return values;
+}
+
+// ---- The sections ----
+
+Section_Text Yield_Section(const Fission_Yield_Material& material, const std::vector<Energy_Yields>& energies,
+                           int mt) {
+    Section_Text section(material.MAT, 8, mt);
+    const auto count = static_cast<std::int64_t>(energies.size());
+    section.Cont(material.ZA, material.AWR, count, 0, 0, 0);
+    for (std::size_t k = 0; k < energies.size(); ++k) {
+        const std::vector<double> values = List_Values(energies[k], mt);
+        const std::int64_t l1 = k == 0 ? count - 1 : energies[k].interpolation;
+        section.List(energies[k].energy_eV, 0.0, l1, 0, static_cast<std::int64_t>(values.size() / 4), values);
+        if (section.Lines() > Max_Section_Lines)
+            Refuse("MT" + std::to_string(mt) + " has more than " + std::to_string(Max_Section_Lines) + " lines");
+    }
+    return section;
+}
+
+// ZSYMAM, columns 1-11 of the first text line: " 92-U -235 ", "M" last for an isomeric target.
+std::string Material_Symbol(const Fission_Yield_Material& material) {
+    const auto za = static_cast<std::int32_t>(material.ZA);
+    char text[40];
+    std::snprintf(text, sizeof text, "%3d-%-2s-%3d%c", static_cast<int>(Charge_Number(za)),
+                  Element_Symbols[static_cast<std::size_t>(Charge_Number(za))], static_cast<int>(Mass_Number(za)),
+                  material.header.LISO > 0 ? 'M' : ' ');
+    return text;
+}
+
+std::vector<std::string> Text_Lines(const Fission_Yield_Material& material) {
+    const Endf_Provenance& p = material.provenance;
+    char identity[32];
+    std::snprintf(identity, sizeof identity, "MATERIAL %4d", static_cast<int>(material.MAT));
+    const bool spontaneous = material.NSUB == Spontaneous_Fission_Sublibrary;
+    std::vector<std::string> lines = {
+        Material_Symbol(material) + Padded(p.laboratory, 11) + "EVAL-" + Padded(p.evaluation_date, 5) + " " +
+            p.authors,
+        " " + Padded(p.reference, 21) + "DIST-" + Padded(p.distribution_date, 5) + " " + Padded(p.revision_date, 10) +
+            std::string(12, ' ') + p.entry_date,
+        "---- " + Padded(p.library, 17) + identity,
+        spontaneous ? "----- SPONTANEOUS FISSION PRODUCT YIELDS" : "----- NEUTRON-INDUCED FISSION PRODUCT YIELDS",
+        "------ ENDF-6"};
+    lines.insert(lines.end(), material.description.begin(), material.description.end());
+    return lines;
+}
+
+struct Directory_Entry {
+    int mf;
+    int mt;
+    int lines;
+};
+
+Section_Text Header_Section(const Fission_Yield_Material& material, const std::vector<Directory_Entry>& yields) {
+    const Endf_Header& h = material.header;
+    const std::vector<std::string> text = Text_Lines(material);
+    const auto text_lines = static_cast<std::int64_t>(text.size());
+    const auto directory_lines = static_cast<std::int64_t>(yields.size() + 1);
+    const double projectile_mass = material.NSUB == Neutron_Induced_Sublibrary ? 1.0 : 0.0;  // AWI
+
+    Section_Text section(material.MAT, 1, 451);
+    section.Cont(material.ZA, material.AWR, h.LRP, h.LFI, h.NLIB, h.NMOD);
+    section.Cont(h.ELIS, h.STA, h.LIS, h.LISO, 0, Format_Number);
+    section.Cont(projectile_mass, h.EMAX, h.LREL, 0, material.NSUB, h.NVER);
+    section.Cont(0.0, 0.0, 0, 0, text_lines, directory_lines);
+    for (const std::string& line : text) section.Line(line);
+    std::vector<Directory_Entry> directory = {{1, 451, static_cast<int>(4 + text_lines + directory_lines)}};
+    directory.insert(directory.end(), yields.begin(), yields.end());
+    for (const Directory_Entry& d : directory)
+        section.Line(std::string(22, ' ') + Endf_Integer(d.mf) + Endf_Integer(d.mt) + Endf_Integer(d.lines) +
+                     Endf_Integer(h.NMOD));
+    return section;
+}
+
+}  // namespace
+
+std::string Endf_Float(double value) { return Endf_Rounded(value).field; }
+
+std::string Write_Endf6(const Fission_Yield_Material& material) {
+    Check_Identity(material);
+    Check_Texts(material);
+    Check_Energies(material);
+
+    std::vector<Section_Text> yields = {Yield_Section(material, material.independent, 454)};
+    std::vector<Directory_Entry> directory = {{8, 454, yields[0].Lines()}};
+    if (!material.cumulative.empty()) {
+        yields.push_back(Yield_Section(material, material.cumulative, 459));
+        directory.push_back({8, 459, yields[1].Lines()});
+    }
+    const std::string zeros = Cont_Fields(0, 0, 0, 0, 0, 0);
+    const std::string file_end = Record_Line(zeros, material.MAT, 0, 0, 0);
+
+    std::string tape = Record_Line(material.tape_title, 1, 0, 0, 0);
+    tape += Header_Section(material, directory).Finished();
+    tape += file_end;
+    for (const Section_Text& section : yields) tape += section.Finished();
+    tape += file_end;
+    tape += Record_Line(zeros, 0, 0, 0, 0);
+    tape += Record_Line("", -1, 0, 0, 0);
+    return tape;
+}
+
+}  // namespace fission
