@@ -11,11 +11,18 @@ run:
 	cmake --build $(BUILD) -j $(JOBS) --target fission-yields
 	./$(BUILD)/fission-yields
 
+# The tests run three times: in the release build, in a build with address
+# and undefined-behaviour sanitizers, and as fuzzing of every parser for
+# FUZZ_SECONDS each (see the README for longer runs).
+FUZZ_SECONDS ?= 15
+
 test:
 	tools/install_dependencies.sh all
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFISSION_PROGRAMS=ON -DFISSION_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	tools/run_sanitizer_tests.sh $(BUILD)-sanitize $(JOBS)
+	tools/run_fuzzers.sh $(FUZZ_SECONDS) $(BUILD)-fuzz $(JOBS)
 
 bench:
 	tools/install_dependencies.sh all

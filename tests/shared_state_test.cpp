@@ -69,11 +69,13 @@ struct Pair {
 
 class AfterAnotherCalculation : public ::testing::TestWithParam<Pair> {};
 
-TEST_P(AfterAnotherCalculation, ResetMakesTheSecondEqualToItRunAlone) {
+TEST_P(AfterAnotherCalculation, WithResetEachEqualsItselfRunAloneInBothOrders) {
     const Pair p = GetParam();
-    const std::string alone = Fresh_Calculation(p.Z2, p.A2, p.E2, p.J2);
-    Fresh_Calculation(p.Z1, p.A1, p.E1, p.J1);
-    EXPECT_EQ(Fresh_Calculation(p.Z2, p.A2, p.E2, p.J2), alone);
+    const std::string first_alone = Fresh_Calculation(p.Z1, p.A1, p.E1, p.J1);
+    const std::string second_alone = Fresh_Calculation(p.Z2, p.A2, p.E2, p.J2);
+    EXPECT_TRUE(Fresh_Calculation(p.Z1, p.A1, p.E1, p.J1) == first_alone);
+    EXPECT_TRUE(Fresh_Calculation(p.Z2, p.A2, p.E2, p.J2) == second_alone) << "second after first";
+    EXPECT_TRUE(Fresh_Calculation(p.Z1, p.A1, p.E1, p.J1) == first_alone) << "first after second";
 }
 
 TEST_P(AfterAnotherCalculation, WithoutResetTheCoreCarriesStateOver) {
