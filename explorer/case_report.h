@@ -1,0 +1,89 @@
+#pragma once
+// The results of one case as named tables of numbers: the one form that
+// every writer reads (text, CSV, JSON), so that a quantity added here, or by
+// a later library through a Report_Extension (post-neutron yields, say),
+// appears in every format without touching the writers.
+//
+// A table has key columns (channel, Z, N, A: what a row is about) and value
+// columns, each a named quantity with its unit and, for per-channel
+// columns, its channel.  Values are 32-bit floats, so that nine significant
+// digits write them exactly.  The yields are fragment yields before
+// prompt-neutron emission, per fission, both fragments counted (each
+// distribution sums to 2), or in percent (sum 200) when asked.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "results/calculation_result.h"
+#include "results/case.h"
+#include "results/run_calculation.h"
+
+namespace fission {
+
+enum class Key { channel, Z, N, A };
+
+// "channel", "Z", "N", "A".
+std::string_view Key_Name(Key key);
+
+// A column not about one channel.
+constexpr int All_Channels = -1;
+
+struct Column {
+    std::string quantity;        // "pre_neutron_yield_A": the name tools read
+    int channel = All_Channels;  // the fission channel (0..6) of a per-channel column
+    std::string unit;            // "MeV", "u", "hbar", "per fission", "percent", "fraction", "" for a pure number
+    std::string label;           // short heading for text tables: "Y(A)", "ch 3", "barrier"
+};
+
+struct Row {
+    std::vector<int32_t> keys;  // one per key of the table
+    std::vector<float> values;  // one per column
+};
+
+struct Table {
+    std::string name;   // unique within a case: "summary", "channels", "mass_yields", ...
+    std::string title;  // one line saying what the numbers are
+    std::vector<Key> keys;
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+};
+
+struct Case_Report {
+    std::size_t number = 0;  // 1, 2, ... in the order of the run
+    Case input;
+    std::string system;       // the target, or the compound nucleus itself: "U-235"
+    std::string compound;     // the fissioning nucleus: "U-236"
+    std::string description;  // "U-235 + n 2.53e-08 MeV"
+    std::string error;        // one line; empty when the case has results
+    std::vector<Table> tables;
+    std::string raw_state;  // the calculation's state, when it was read
+};
+
+struct Report_Settings {
+    bool percent = false;  // yields per 100 fissions (sum 200) instead of per fission
+    bool nuclides = true;  // the table of nuclide yields Y(N, Z)
+    // Rows of the yield tables are kept where the summed yield per fission
+    // is above 0 and at least this (masses and charges: from the first such
+    // row to the last).
+    double smallest_yield = 0;
+};
+
+// Adds further tables for a case with results.
+using Report_Extension = std::function<void(const Calculation_Result&, const Report_Settings&, Case_Report&)>;
+
+// The tables of a case: its summary, the channels, Y(A) and Y(Z) with
+// their per-channel parts, and (when asked) per nuclide Y(N, Z), per channel
+// too, with the mean excitation energy and rms spin; then what the
+// extensions add.  A case without a result, or with a value that is not
+// finite, becomes an error with no tables.
+Case_Report Build_Case_Report(std::size_t number, const Case& c, const Outcome& outcome,
+                              const Report_Settings& settings, const std::vector<Report_Extension>& extensions = {});
+
+// The table of that name, or nullptr.
+const Table* Find_Table(const Case_Report& report, std::string_view name);
+
+}  // namespace fission

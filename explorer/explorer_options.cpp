@@ -1,0 +1,369 @@
+#include "explorer/explorer_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "explorer/number_text.h"
+#include "explorer/program_version.h"
+#include "input/case_file.h"
+#include "input/energies.h"
+#include "input/input_error.h"
+#include "input/nuclides.h"
+#include "input/numbers.h"
+#include "results/run_calculation.h"
+
+namespace fission {
+
+namespace {
+
+// The arguments as written, before they are read as cases.
+struct Written_Options {
+    std::vector<std::string> targets, compounds, spins, parameters;
+    std::vector<std::string> neutron, proton, alpha, excitation, above_barrier;
+    bool spontaneous = false;
+    std::string cases_file, format, output, output_folder, jobs;
+    bool dump = false, percent = false, nuclides = false, help = false, version = false, list_parameters = false;
+};
+
+// Whether an option was given, by its name.
+struct Given {
+    std::string_view name;
+    bool present;
+};
+
+// An energy option: the projectile it stands for, what it goes with, its values.
+struct Energy_Option {
+    std::string_view name;
+    Projectile projectile;
+    bool with_target;                        // a kinetic energy of a projectile on a target
+    const std::vector<std::string>* values;  // nullptr for --spontaneous, which takes none
+    bool given;
+};
+
+const char* const Footer = R"(
+Examples:
+  fission-yields-explore --target U-235 --neutron 0.0253eV
+  fission-yields-explore --target Pu239 --neutron 500keV --format csv -o pu239.csv
+  fission-yields-explore --target U-235,Pu-239 --neutron 1:20:0.5MeV --format json -o scan.json
+  fission-yields-explore --compound Cf-252 --spontaneous --nuclides
+  fission-yields-explore --cases cases.csv --output-dir results/ --format csv
+
+Nuclides: U-235, U235, 235U or 92235 (ZA).  Energies: a number and its unit
+eV, keV or MeV written together (MeV when none).  Lists: comma-separated
+items, and ranges start:stop:step (1:20:0.5MeV is 1, 1.5, ..., 20 MeV).
+Kinetic energies are in the laboratory, of a projectile on a target at rest.
+A case file has the columns system, projectile (neutron, proton, alpha,
+excitation, above-barrier or spontaneous), energy (empty for spontaneous
+fission) and spin (empty for 0), and an optional header line.
+
+Output: yields are pre-neutron fragment yields (before prompt-neutron
+emission), per fission, both fragments counted, so that Y(A), Y(Z) and
+Y(N,Z) each sum to 2 (200 with --percent).  Text shows per case a summary,
+the channel table, Y(A) and Y(Z) (Y(N,Z) with --nuclides), in rows with
+yields of 1e-7 per fission and more; CSV (one row per case and quantity)
+and JSON (one document per run, with the program version and the
+parameters changed) have every yield above 0, Y(N,Z) included.  Channels:
+0 symmetric; 1, 2, 3 asymmetric, placed by their heavy fragment; 4
+asymmetric, placed by its light fragment; 5 and 6 symmetric, with the
+shells of 1 and 2.  Numbers have nine significant digits, enough to read
+back every 32-bit value exactly.  Files appear only when complete.
+--output-dir names files per case, as in U-235_n_2.53e-08MeV_J0.csv.
+
+In a build with MPI, mpirun spreads the cases over its ranks (each running
+--jobs threads); the output is that of a run in one process.
+
+Exit status: 0 when at least one case has results; a case without a finite
+result (every fission channel closed, say) is reported on standard error
+and in the output, and the other cases still come out.  2 for bad input,
+which writes nothing, or when no case has results.  1 when the output
+cannot be written.
+)";
+
+void Describe_Options(CLI::App& app, Written_Options& w) {
+    auto list = [&](const std::string& name, std::vector<std::string>& values, const std::string& text,
+                    const std::string& group) {
+        app.add_option(name, values, text)
+            ->type_name("LIST")
+            ->type_size(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+            ->allow_extra_args(false)
+            ->group(group);
+    };
+    const std::string system = "Fissioning system", energy = "Energy", model = "Model", output = "Output",
+                      run = "Running";
+    list("--target", w.targets, "Target nuclei struck by a projectile: --target U-235,Pu239", system);
+    list("--compound", w.compounds, "Compound nuclei that fission: --compound U-236", system);
+    app.add_option("--cases", w.cases_file,
+                   "Cases from a CSV file, one a line: system, projectile, energy, spin: --cases cases.csv")
+        ->type_name("FILE")
+        ->group(system);
+    list("--neutron", w.neutron, "Neutron kinetic energies: --neutron 0.0253eV,0.5MeV,2MeV,14MeV", energy);
+    list("--proton", w.proton, "Proton kinetic energies: --proton 12MeV", energy);
+    list("--alpha", w.alpha, "Alpha kinetic energies: --alpha 30MeV", energy);
+    list("--excitation", w.excitation, "Excitation energies of the compound nucleus: --excitation 6.5", energy);
+    list("--above-barrier", w.above_barrier, "Excitation energies above the fission barrier: --above-barrier 1.0",
+         energy);
+    app.add_flag("--spontaneous", w.spontaneous,
+                 "Spontaneous fission, at excitation energy 0: --compound Cf-252 --spontaneous")
+        ->disable_flag_override()
+        ->group(energy);
+    list("--spin", w.spins, "Angular momenta of the compound nucleus in hbar (default 0): --spin 0,5,10", energy);
+    list("--parameter", w.parameters,
+         "Changes a model parameter for the run (repeatable): --parameter P_Shell_Depth_1=-2.5", model);
+    app.get_option("--parameter")->type_name("P_NAME=VALUE");
+    app.add_flag("--list-parameters", w.list_parameters, "Lists the model parameters and their values")
+        ->disable_flag_override()
+        ->group(model);
+    app.add_option("--format", w.format, "Output format, text (default), csv or json: --format csv")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"text", "csv", "json"}))
+        ->group(output);
+    app.add_flag("--dump", w.dump, "The full raw state of each calculation, as fission-yields-dump writes it")
+        ->disable_flag_override()
+        ->group(output);
+    app.add_flag("--percent", w.percent, "Yields in percent, per 100 fissions (sum 200): --percent")
+        ->disable_flag_override()
+        ->group(output);
+    app.add_flag("--nuclides", w.nuclides, "Y(N,Z) also in the text format (CSV and JSON always have it)")
+        ->disable_flag_override()
+        ->group(output);
+    app.add_option("-o,--output", w.output, "Output file, - for standard output (default): -o yields.csv")
+        ->type_name("FILE")
+        ->group(output);
+    app.add_option("--output-dir", w.output_folder, "One file per case in this folder: --output-dir results")
+        ->type_name("DIR")
+        ->group(output);
+    app.add_option("-j,--jobs", w.jobs, "Threads that run cases (default: the number of cores): -j 4")
+        ->type_name("N")
+        ->group(run);
+    app.add_flag("--version", w.version, "Prints the program's name and version")->disable_flag_override()->group(run);
+    app.set_help_flag("-h,--help", "Prints this help")->group(run);
+    app.footer(Footer);
+}
+
+std::string App_Description() {
+    return std::string(Program_Name()) + " " + std::string(Program_Version()) +
+           ": fission fragment yields of any fissioning system";
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& p : parts) text += (text.empty() ? "" : ",") + p;
+    return text;
+}
+
+// Runs a reader of an option's text, naming the option in its message.
+template <typename Read>
+auto Read_Option(std::string_view option, Read read) {
+    try {
+        return read();
+    } catch (const Input_Error& e) {
+        throw Input_Error(std::string(option) + ": " + e.what());
+    }
+}
+
+std::vector<Nuclide> Parse_Nuclide_List(std::string_view option, const std::vector<std::string>& written) {
+    const std::string list = Joined(written);
+    std::vector<Nuclide> nuclides;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (item.empty()) throw Input_Error(std::string(option) + ": the list has an empty item: " + Quoted(list));
+        nuclides.push_back(Read_Option(option, [&] { return Parse_Nuclide(item); }));
+        if (comma == std::string::npos) return nuclides;
+        start = comma + 1;
+    }
+}
+
+// The names of the options given, in their order.
+std::vector<std::string_view> Present(const std::vector<Given>& options) {
+    std::vector<std::string_view> names;
+    for (const Given& g : options)
+        if (g.present) names.push_back(g.name);
+    return names;
+}
+
+void Refuse_Together(const std::vector<Given>& options, const std::string& reason) {
+    const std::vector<std::string_view> names = Present(options);
+    if (names.size() > 1)
+        throw Input_Error(std::string(names[0]) + " and " + std::string(names[1]) + " cannot be combined" + reason);
+}
+
+void Validate_With_Source(const Case& c, const std::string& source) {
+    try {
+        Validate_Case(c);
+    } catch (const Input_Error& e) {
+        throw Input_Error(source + ": " + e.what());
+    }
+}
+
+// The cases of --target or --compound with one energy option and --spin.
+std::vector<Case> Cases_From_Lists(const Written_Options& w, const Energy_Option& energy) {
+    const bool targets = !w.targets.empty();
+    const std::vector<Nuclide> systems =
+        Parse_Nuclide_List(targets ? "--target" : "--compound", targets ? w.targets : w.compounds);
+    const std::vector<double> energies =
+        energy.values == nullptr ? std::vector<double>{0.0}
+                                 : Read_Option(energy.name, [&] { return Parse_Energy_List(Joined(*energy.values)); });
+    const std::vector<double> spins =
+        w.spins.empty() ? std::vector<double>{0.0}
+                        : Read_Option("--spin", [&] { return Parse_Number_List(Joined(w.spins), "spin"); });
+    if (systems.size() * energies.size() * spins.size() > max_cases)
+        throw Input_Error("more than " + std::to_string(max_cases) + " cases: " + std::to_string(systems.size()) +
+                          " systems, " + std::to_string(energies.size()) + " energies and " +
+                          std::to_string(spins.size()) + " spins");
+    std::vector<Case> cases;
+    for (const Nuclide& system : systems)
+        for (const double e : energies)
+            for (const double spin : spins) {
+                const Case c{system, energy.projectile, e, spin};
+                Validate_With_Source(c, Case_Description(c));
+                cases.push_back(c);
+            }
+    return cases;
+}
+
+std::vector<Case> Cases_From_File(const std::string& path) {
+    std::vector<Case> cases;
+    for (const Case_Line& line : Read_Case_File(path)) {
+        const std::string source = Printable(path) + ":" + std::to_string(line.line);
+        Nuclide system;
+        try {
+            system = Parse_Nuclide(line.system);
+        } catch (const Input_Error& e) {
+            throw Input_Error(source + ": " + e.what());
+        }
+        const Case c{system, line.projectile, line.energy_MeV, line.spin};
+        Validate_With_Source(c, source);
+        cases.push_back(c);
+    }
+    if (cases.empty()) throw Input_Error("the case file " + Quoted(path) + " has no cases");
+    return cases;
+}
+
+std::vector<Case> Build_Cases(const Written_Options& w) {
+    const std::vector<Energy_Option> energies = {
+        {"--neutron", Projectile::neutron, true, &w.neutron, !w.neutron.empty()},
+        {"--proton", Projectile::proton, true, &w.proton, !w.proton.empty()},
+        {"--alpha", Projectile::alpha, true, &w.alpha, !w.alpha.empty()},
+        {"--excitation", Projectile::excitation, false, &w.excitation, !w.excitation.empty()},
+        {"--above-barrier", Projectile::above_barrier, false, &w.above_barrier, !w.above_barrier.empty()},
+        {"--spontaneous", Projectile::spontaneous, false, nullptr, w.spontaneous},
+    };
+    std::vector<Given> energy_given;
+    for (const Energy_Option& e : energies) energy_given.push_back({e.name, e.given});
+    const bool targets = !w.targets.empty(), compounds = !w.compounds.empty();
+
+    if (!w.cases_file.empty()) {
+        std::vector<Given> with_file = {{"--cases", true}, {"--target", targets}, {"--compound", compounds}};
+        with_file.insert(with_file.end(), energy_given.begin(), energy_given.end());
+        with_file.push_back({"--spin", !w.spins.empty()});
+        Refuse_Together(with_file, ": the case file gives every case");
+        return Cases_From_File(w.cases_file);
+    }
+    Refuse_Together({{"--target", targets}, {"--compound", compounds}}, ": give targets or compound nuclei");
+    Refuse_Together(energy_given, ": give one kind of energy per run");
+
+    const auto chosen = std::find_if(energies.begin(), energies.end(), [](const Energy_Option& e) { return e.given; });
+    if (!targets && !compounds) {
+        if (chosen != energies.end() || !w.spins.empty())
+            throw Input_Error(std::string(chosen != energies.end() ? chosen->name : "--spin") +
+                              " needs a system: --target or --compound");
+        throw Input_Error(
+            "nothing to calculate: give --target with --neutron, --proton or --alpha, --compound "
+            "with --excitation, --above-barrier or --spontaneous, or --cases FILE (see --help)");
+    }
+    if (chosen == energies.end())
+        throw Input_Error(targets ? "--target needs a projectile and its energies: --neutron, --proton or --alpha"
+                                  : "--compound needs --excitation, --above-barrier or --spontaneous");
+    if (targets != chosen->with_target)
+        throw Input_Error(std::string(chosen->name) + " goes with " +
+                          (chosen->with_target ? "--target" : "--compound") + ", not " +
+                          (targets ? "--target" : "--compound"));
+    return Cases_From_Lists(w, *chosen);
+}
+
+Output_Format Read_Format(const Written_Options& w) {
+    Refuse_Together({{"--dump", w.dump},
+                     {"--format", !w.format.empty()},
+                     {"--percent", w.dump && w.percent},
+                     {"--nuclides", w.dump && w.nuclides}},
+                    ": the dump is the raw state of the calculation");
+    if (w.dump) return Output_Format::dump;
+    if (w.format == "csv") return Output_Format::csv;
+    if (w.format == "json") return Output_Format::json;
+    return Output_Format::text;
+}
+
+int Read_Jobs(const std::string& written) {
+    if (written.empty()) return Default_Jobs();
+    const int32_t jobs = Parse_Integer(written, "--jobs");
+    if (jobs < 1 || jobs > Most_Jobs)
+        throw Input_Error("--jobs must be 1 to " + std::to_string(Most_Jobs) + ", not " + Quoted(written));
+    return jobs;
+}
+
+Explorer_Options Read_Options(const Written_Options& w) {
+    Explorer_Options o;
+    o.format = Read_Format(w);
+    o.report.percent = w.percent;
+    o.report.nuclides = w.nuclides || o.format == Output_Format::csv || o.format == Output_Format::json;
+    // Text is read by people: the core's own threshold of a cell worth
+    // counting keeps its tables to the yields that matter.
+    if (o.format == Output_Format::text) o.report.smallest_yield = Smallest_Text_Yield;
+    Refuse_Together({{"--output", !w.output.empty()}, {"--output-dir", !w.output_folder.empty()}},
+                    ": give one file or one folder");
+    if (w.output_folder == "-") throw Input_Error("--output-dir needs a folder, not standard output");
+    o.output_file = w.output == "-" ? "" : w.output;
+    o.output_folder = w.output_folder;
+    o.jobs = Read_Jobs(w.jobs);
+    for (const std::string& p : w.parameters)
+        o.parameters.push_back(Read_Option("--parameter", [&] { return Parse_Parameter_Override(p); }));
+    o.cases = Build_Cases(w);
+    return o;
+}
+
+}  // namespace
+
+Command_Line Parse_Command_Line(int argc, const char* const* argv) {
+    Written_Options w;
+    CLI::App app(App_Description(), std::string(Program_Name()));
+    Describe_Options(app, w);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return {Explorer_Action::help, {}};
+    } catch (const CLI::ParseError& e) {
+        throw Input_Error(Printable(e.what()));
+    }
+    // A single empty argument ("--output ''") reads as not given: refuse it.
+    for (const auto* option : app.get_options())
+        for (const std::string& value : option->results())
+            if (value.empty()) throw Input_Error(option->get_name() + " has an empty value");
+    if (w.version) return {Explorer_Action::version, {}};
+    if (w.list_parameters) {
+        if (argc > 2) throw Input_Error("--list-parameters takes no other options");
+        return {Explorer_Action::list_parameters, {}};
+    }
+    return {Explorer_Action::run, Read_Options(w)};
+}
+
+std::string Help_Text() {
+    Written_Options w;
+    CLI::App app(App_Description(), std::string(Program_Name()));
+    Describe_Options(app, w);
+    return app.help();
+}
+
+std::string Parameter_List_Text() {
+    std::string text;
+    for (const Model_Parameter& p : Model_Parameters())
+        text += std::string(p.name) + " " + Number_Text(*p.value) + "\n";
+    return text;
+}
+
+}  // namespace fission

@@ -1,0 +1,51 @@
+#pragma once
+// The command line of fission-yields-explore: the systems in the field's
+// own words, the output wanted, and how to run.  Reading it builds and
+// checks every case, so that bad input is refused before anything runs.
+
+#include <string>
+#include <vector>
+
+#include "explorer/case_report.h"
+#include "explorer/parameter_table.h"
+#include "explorer/report_writers.h"
+#include "results/case.h"
+
+namespace fission {
+
+struct Explorer_Options {
+    // Every system with every energy and every spin, systems outermost; or
+    // the lines of the case file.
+    std::vector<Case> cases;
+    std::vector<Parameter_Override> parameters;  // model parameters changed for the run
+    Output_Format format = Output_Format::text;
+    Report_Settings report;
+    std::string output_file;    // empty: standard output
+    std::string output_folder;  // not empty: one file per case in it
+    int jobs = 1;               // threads
+};
+
+enum class Explorer_Action { run, help, version, list_parameters };
+
+struct Command_Line {
+    Explorer_Action action = Explorer_Action::run;
+    Explorer_Options options;
+};
+
+constexpr int Most_Jobs = 4096;
+
+// The smallest yield per fission in the rows of text tables.
+constexpr double Smallest_Text_Yield = 1e-7;
+
+// Reads the arguments (argv[0] is the program's name).  Throws Input_Error,
+// one line naming the problem, for an unknown option or nuclide, a bad unit
+// or number, options that conflict, or a case the calculation cannot treat.
+Command_Line Parse_Command_Line(int argc, const char* const* argv);
+
+// The text of --help: every option with an example.
+std::string Help_Text();
+
+// The list of --list-parameters: every model parameter and its value now.
+std::string Parameter_List_Text();
+
+}  // namespace fission

@@ -1,0 +1,157 @@
+// fission-yields-explore built with MPI: the cases are dealt out to the
+// ranks round robin (case i to rank i mod size); each rank runs its own on
+// its threads and renders them, and rank 0 receives the texts in case order
+// and writes them exactly as a run in one process would.  Only the main
+// thread of a rank calls MPI.
+
+#include <mpi.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "explorer/explorer_run.h"
+
+namespace fission {
+
+namespace {
+
+constexpr int Case_Text_Tag = 1;
+
+void Append_Size(std::string& message, uint64_t size) {
+    message.append(reinterpret_cast<const char*>(&size), sizeof size);
+}
+
+uint64_t Read_Size(const std::string& message, std::size_t& at) {
+    uint64_t size = 0;
+    std::memcpy(&size, message.data() + at, sizeof size);
+    at += sizeof size;
+    return size;
+}
+
+void Append_Field(std::string& message, const std::string& field) {
+    Append_Size(message, field.size());
+    message += field;
+}
+
+std::string Read_Field(const std::string& message, std::size_t& at) {
+    const std::size_t size = Read_Size(message, at);
+    std::string field = message.substr(at, size);
+    at += size;
+    return field;
+}
+
+// A case's text as one message: its index, whether it has results, and its three texts.
+std::string Pack(const Case_Text& t) {
+    std::string message;
+    Append_Size(message, t.index);
+    Append_Size(message, t.has_result ? 1 : 0);
+    Append_Field(message, t.error_line);
+    Append_Field(message, t.file_name);
+    Append_Field(message, t.text);
+    return message;
+}
+
+Case_Text Unpack(const std::string& message) {
+    Case_Text t;
+    std::size_t at = 0;
+    t.index = Read_Size(message, at);
+    t.has_result = Read_Size(message, at) == 1;
+    t.error_line = Read_Field(message, at);
+    t.file_name = Read_Field(message, at);
+    t.text = Read_Field(message, at);
+    return t;
+}
+
+class Mpi_Distribution final : public Case_Distribution {
+public:
+    Mpi_Distribution() {
+        MPI_Comm_rank(MPI_COMM_WORLD, &rank_);
+        MPI_Comm_size(MPI_COMM_WORLD, &size_);
+    }
+
+    bool Is_Writer() const override { return rank_ == 0; }
+
+    bool Writer_Ready(bool ready) override {
+        int flag = ready ? 1 : 0;
+        MPI_Bcast(&flag, 1, MPI_INT, 0, MPI_COMM_WORLD);
+        return flag != 0;
+    }
+
+    void Run(const std::vector<Case>& cases, int jobs, const State_Reader& read_state, const Case_Renderer& render,
+             const Case_Collector& collect) override {
+        const std::size_t ranks = static_cast<std::size_t>(size_);
+        std::vector<Case> mine;
+        for (std::size_t i = static_cast<std::size_t>(rank_); i < cases.size(); i += ranks) mine.push_back(cases[i]);
+
+        std::size_t next = 0;  // on rank 0: the next case to collect
+        const Case_Collector hand_on = [&](Case_Text& t) {
+            if (rank_ != 0) {
+                Send(t);
+                return;
+            }
+            for (; next < t.index; ++next) Collect_From(static_cast<int>(next % ranks), collect);
+            collect(t);
+            ++next;
+        };
+        Parallel_Rendering rendering(render, hand_on, static_cast<std::size_t>(jobs));
+        Run_Cases(
+            mine, jobs,
+            [&](std::size_t j, Outcome& o) {
+                rendering.Add(static_cast<std::size_t>(rank_) + j * ranks, mine[j], std::move(o));
+            },
+            read_state);
+        rendering.Finish();
+        if (rank_ == 0)
+            for (; next < cases.size(); ++next) Collect_From(static_cast<int>(next % ranks), collect);
+    }
+
+private:
+    static void Send(const Case_Text& t) {
+        const std::string message = Pack(t);
+        if (message.size() > static_cast<std::size_t>(INT_MAX))
+            throw Output_Error("the text of case " + std::to_string(t.index + 1) + " is too large to send to rank 0");
+        MPI_Send(message.data(), static_cast<int>(message.size()), MPI_CHAR, 0, Case_Text_Tag, MPI_COMM_WORLD);
+    }
+
+    // Receives the next case of `source` (a rank's cases come in their order) and collects it.
+    static void Collect_From(int source, const Case_Collector& collect) {
+        MPI_Status status;
+        MPI_Probe(source, Case_Text_Tag, MPI_COMM_WORLD, &status);
+        int size = 0;
+        MPI_Get_count(&status, MPI_CHAR, &size);
+        std::string message(static_cast<std::size_t>(size), '\0');
+        MPI_Recv(message.data(), size, MPI_CHAR, source, Case_Text_Tag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+        Case_Text t = Unpack(message);
+        collect(t);
+    }
+
+    int rank_ = 0, size_ = 1;
+};
+
+}  // namespace
+
+}  // namespace fission
+
+int main(int argc, char** argv) {
+    int provided = 0;
+    MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
+    if (provided < MPI_THREAD_FUNNELED) {
+        std::fprintf(stderr, "fission-yields-explore: the MPI library does not support threads\n");
+        MPI_Abort(MPI_COMM_WORLD, 1);
+    }
+    int status = 0;
+    {
+        fission::Mpi_Distribution ranks;
+        status = fission::Run_Explorer(argc, argv, ranks);
+    }
+    // A write failure ends rank 0 while other ranks may still wait to send.
+    int ranks = 1;
+    MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+    if (status == 1 && ranks > 1) MPI_Abort(MPI_COMM_WORLD, status);
+    MPI_Finalize();
+    return status;
+}

@@ -1,0 +1,266 @@
+#include "explorer/report_writers.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <nlohmann/json.hpp>
+
+#include "explorer/number_text.h"
+#include "explorer/program_version.h"
+#include "input/case_file.h"
+#include "input/input_error.h"
+
+namespace fission {
+
+namespace {
+
+std::string Yield_Unit(bool percent) { return percent ? "percent" : "per fission"; }
+
+std::string Program_Line() { return std::string(Program_Name()) + " " + std::string(Program_Version()); }
+
+// "P_Curv_1=1.5 (built-in 1.23), ..." or "none".
+std::string Parameter_List(const Run_Description& run) {
+    if (run.parameters.empty()) return "none";
+    std::string list;
+    for (const Parameter_Change& p : run.parameters) {
+        if (!list.empty()) list += ", ";
+        list += p.name + "=" + Number_Text(p.value) + " (built-in " + Number_Text(p.previous) + ")";
+    }
+    return list;
+}
+
+std::string Case_Heading(const Case_Report& report) {
+    return "case " + std::to_string(report.number) + " (" + report.description + ")";
+}
+
+// ---- Text: aligned tables for reading ----
+
+std::string Pad_Left(const std::string& text, std::size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+std::string Pad_Right(const std::string& text, std::size_t width) {
+    return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+}
+
+// The unit all columns share, or "" when they differ.
+std::string Shared_Unit(const Table& t) {
+    if (t.columns.empty()) return "";
+    for (const Column& c : t.columns)
+        if (c.unit != t.columns.front().unit) return "";
+    return t.columns.front().unit;
+}
+
+// A table without keys: one line per quantity, "  label  value unit".
+std::string Text_List(const Table& t) {
+    std::size_t width = 0;
+    for (const Column& c : t.columns) width = std::max(width, c.label.size());
+    std::string text;
+    for (const Row& row : t.rows)
+        for (std::size_t c = 0; c < t.columns.size(); ++c) {
+            const std::string unit = t.columns[c].unit.empty() ? "" : " " + t.columns[c].unit;
+            text += "  " + Pad_Right(t.columns[c].label, width) + "  " + Number_Text(row.values[c]) + unit + "\n";
+        }
+    return text;
+}
+
+// A table with keys: a heading line, then one right-aligned line per row.
+std::string Text_Grid(const Table& t) {
+    const std::string shared_unit = Shared_Unit(t);
+    std::vector<std::vector<std::string>> cells(1);
+    for (Key k : t.keys) cells[0].emplace_back(Key_Name(k));
+    // A per-channel column has the unit of the total before it.
+    for (const Column& c : t.columns)
+        cells[0].push_back(c.unit.empty() || !shared_unit.empty() || c.channel != All_Channels
+                               ? c.label
+                               : c.label + " [" + c.unit + "]");
+    for (const Row& row : t.rows) {
+        std::vector<std::string> line;
+        for (int32_t key : row.keys) line.push_back(std::to_string(key));
+        for (float value : row.values) line.push_back(Number_Text(value));
+        cells.push_back(std::move(line));
+    }
+    std::vector<std::size_t> width(cells[0].size(), 0);
+    for (const auto& line : cells)
+        for (std::size_t i = 0; i < line.size(); ++i) width[i] = std::max(width[i], line[i].size());
+    std::string text = shared_unit.empty() ? "" : "  [" + shared_unit + "]\n";
+    for (const auto& line : cells) {
+        for (std::size_t i = 0; i < line.size(); ++i) text += "  " + Pad_Left(line[i], width[i]);
+        text += "\n";
+    }
+    return text;
+}
+
+class Text_Writer : public Report_Writer {
+public:
+    std::string Document_Start(const Run_Description& run) const override {
+        return Program_Line() + "\n" + Yield_Statement(run.percent) +
+               "\nModel parameters changed: " + Parameter_List(run) + "\n";
+    }
+    std::string Case_Section(const Case_Report& report, bool) const override {
+        std::string text = "\n=== Case " + std::to_string(report.number) + ": " + report.description;
+        if (!report.error.empty()) return text + ": error: " + report.error + "\n";
+        text += " (compound nucleus " + report.compound + ", spin " + Number_Text(report.input.spin) + " hbar)\n";
+        for (const Table& t : report.tables)
+            text += "\n" + t.title + "\n" + (t.keys.empty() ? Text_List(t) : Text_Grid(t));
+        return text;
+    }
+    std::string Document_End() const override { return ""; }
+    std::string_view Extension() const override { return "txt"; }
+};
+
+// ---- CSV: one row per case and quantity ----
+
+class Csv_Writer : public Report_Writer {
+public:
+    std::string Document_Start(const Run_Description& run) const override {
+        return "# " + Program_Line() + "\n# " + Yield_Statement(run.percent) +
+               "\n# Model parameters changed: " + Parameter_List(run) + "\n" +
+               "case,system,projectile,energy_MeV,spin_hbar,compound,quantity,channel,Z,N,A,value,unit\n";
+    }
+    std::string Case_Section(const Case_Report& report, bool) const override {
+        if (!report.error.empty()) return "# " + Case_Heading(report) + ": error: " + report.error + "\n";
+        const std::string prefix = std::to_string(report.number) + "," + report.system + "," +
+                                   std::string(Projectile_Name(report.input.projectile)) + "," +
+                                   Number_Text(report.input.energy_MeV) + "," + Number_Text(report.input.spin) + "," +
+                                   report.compound + ",";
+        // One allocation for the whole section: rows are the prefix and some 50 characters.
+        std::size_t values = 0;
+        for (const Table& t : report.tables) values += t.rows.size() * t.columns.size();
+        std::string text;
+        text.reserve(values * (prefix.size() + 56));
+        for (const Table& t : report.tables) Append_Table(t, prefix, text);
+        return text;
+    }
+    std::string Document_End() const override { return ""; }
+    std::string_view Extension() const override { return "csv"; }
+
+private:
+    static void Append_Table(const Table& t, const std::string& prefix, std::string& text) {
+        for (const Row& row : t.rows) {
+            // channel, Z, N, A: from the row's keys, the channel also from a per-channel column.
+            std::string coordinate[4];
+            for (std::size_t k = 0; k < t.keys.size(); ++k)
+                coordinate[static_cast<std::size_t>(t.keys[k])] = std::to_string(row.keys[k]);
+            const std::string nuclide = "," + coordinate[1] + "," + coordinate[2] + "," + coordinate[3] + ",";
+            for (std::size_t c = 0; c < t.columns.size(); ++c) {
+                const Column& column = t.columns[c];
+                text += prefix;
+                text += column.quantity;
+                text += ',';
+                text += column.channel == All_Channels ? coordinate[0] : std::to_string(column.channel);
+                text += nuclide;
+                Append_Number(text, row.values[c]);
+                text += ',';
+                text += column.unit;
+                text += '\n';
+            }
+        }
+    }
+};
+
+// ---- JSON: one document a run ----
+
+std::string Json_String(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Json_Table(const Table& t) {
+    std::string text = "{\"title\": " + Json_String(t.title) + ", \"keys\": [";
+    for (std::size_t k = 0; k < t.keys.size(); ++k)
+        text += (k ? ", " : "") + Json_String(std::string(Key_Name(t.keys[k])));
+    text += "],\n      \"columns\": [";
+    for (std::size_t c = 0; c < t.columns.size(); ++c) {
+        const Column& column = t.columns[c];
+        text += std::string(c ? ",\n        " : "") + "{\"quantity\": " + Json_String(column.quantity) +
+                ", \"channel\": " + (column.channel == All_Channels ? "null" : std::to_string(column.channel)) +
+                ", \"unit\": " + Json_String(column.unit) + ", \"label\": " + Json_String(column.label) + "}";
+    }
+    text += "],\n      \"rows\": [";
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        text += r ? ",\n        [" : "\n        [";
+        std::string cells;
+        for (int32_t key : t.rows[r].keys) cells += (cells.empty() ? "" : ", ") + std::to_string(key);
+        for (float value : t.rows[r].values) cells += (cells.empty() ? "" : ", ") + Number_Text(value);
+        text += cells + "]";
+    }
+    return text + "]}";
+}
+
+class Json_Writer : public Report_Writer {
+public:
+    std::string Document_Start(const Run_Description& run) const override {
+        std::string text = "{\"program\": " + Json_String(std::string(Program_Name())) +
+                           ",\n\"version\": " + Json_String(std::string(Program_Version())) +
+                           ",\n\"yields\": \"pre-neutron fragment yields (before prompt-neutron emission)\"" +
+                           ",\n\"normalisation\": " + Json_String(Normalisation_Statement(run.percent)) +
+                           ",\n\"yield_unit\": " + Json_String(Yield_Unit(run.percent)) +
+                           ",\n\"parameters_changed\": [";
+        for (std::size_t i = 0; i < run.parameters.size(); ++i) {
+            const Parameter_Change& p = run.parameters[i];
+            text += std::string(i ? ", " : "") + "{\"name\": " + Json_String(p.name) +
+                    ", \"value\": " + Number_Text(p.value) + ", \"built_in\": " + Number_Text(p.previous) + "}";
+        }
+        return text + "],\n\"cases\": [\n";
+    }
+    std::string Case_Section(const Case_Report& report, bool first) const override {
+        std::string text = std::string(first ? "" : ",\n") + "  {\"case\": " + std::to_string(report.number) +
+                           ", \"system\": " + Json_String(report.system) +
+                           ", \"projectile\": " + Json_String(std::string(Projectile_Name(report.input.projectile))) +
+                           ", \"energy_MeV\": " + Number_Text(report.input.energy_MeV) +
+                           ", \"spin_hbar\": " + Number_Text(report.input.spin) +
+                           ", \"compound\": " + Json_String(report.compound) +
+                           ", \"description\": " + Json_String(report.description);
+        if (!report.error.empty()) return text + ",\n   \"error\": " + Json_String(report.error) + "}";
+        text += ",\n   \"tables\": {";
+        for (std::size_t i = 0; i < report.tables.size(); ++i)
+            text += std::string(i ? ",\n    " : "\n    ") + Json_String(report.tables[i].name) + ": " +
+                    Json_Table(report.tables[i]);
+        return text + "}}";
+    }
+    std::string Document_End() const override { return "\n]}\n"; }
+    std::string_view Extension() const override { return "json"; }
+};
+
+// ---- The raw state, as the dump tool writes it ----
+
+class Dump_Writer : public Report_Writer {
+public:
+    std::string Document_Start(const Run_Description&) const override { return ""; }
+    std::string Case_Section(const Case_Report& report, bool) const override {
+        if (!report.error.empty()) return "# " + Case_Heading(report) + ": error: " + report.error + "\n";
+        std::string text = "# " + Case_Heading(report) + "\n" + report.raw_state;
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        return text;
+    }
+    std::string Document_End() const override { return ""; }
+    std::string_view Extension() const override { return "dump"; }
+};
+
+}  // namespace
+
+std::string Normalisation_Statement(bool percent) {
+    return std::string(percent ? "in percent (per 100 fissions)" : "per fission") +
+           ", both fragments counted: every yield distribution sums to " + (percent ? "200" : "2") +
+           "; channel yields are shares of fission summing to " + (percent ? "100" : "1");
+}
+
+std::string Yield_Statement(bool percent) {
+    return "Pre-neutron fragment yields (before prompt-neutron emission), " + Normalisation_Statement(percent) + ".";
+}
+
+std::unique_ptr<Report_Writer> Make_Report_Writer(Output_Format format) {
+    switch (format) {
+        case Output_Format::text:
+            return std::make_unique<Text_Writer>();
+        case Output_Format::csv:
+            return std::make_unique<Csv_Writer>();
+        case Output_Format::json:
+            return std::make_unique<Json_Writer>();
+        case Output_Format::dump:
+            break;
+    }
+    return std::make_unique<Dump_Writer>();
+}
+
+}  // namespace fission

@@ -1,0 +1,35 @@
+# Runs the same cases in one process and on two MPI ranks and fails unless
+# the files are the same, byte for byte: one JSON document of the run, and
+# one CSV file per case.  A case without result (Fe-56) is among them.
+# Usage: cmake -DEXPLORE=program -DMPIEXEC=mpirun -DWORK=folder -P compare_mpi_run.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(cases --compound U-236,Fe-56,Pu-240 --excitation 6,7)
+
+function(run name)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name} ended with status ${status}: ${errors}")
+  endif()
+endfunction()
+
+run("one process, json" ${EXPLORE} ${cases} --jobs 1 --format json -o ${WORK}/one.json)
+run("two ranks, json" ${MPIEXEC} --allow-run-as-root --oversubscribe -np 2
+    ${EXPLORE} ${cases} --jobs 2 --format json -o ${WORK}/two.json)
+run("one process, csv" ${EXPLORE} ${cases} --jobs 1 --format csv --output-dir ${WORK}/one)
+run("two ranks, csv" ${MPIEXEC} --allow-run-as-root --oversubscribe -np 2
+    ${EXPLORE} ${cases} --jobs 1 --format csv --output-dir ${WORK}/two)
+
+run("json comparison" ${CMAKE_COMMAND} -E compare_files ${WORK}/one.json ${WORK}/two.json)
+file(GLOB files RELATIVE ${WORK}/one ${WORK}/one/*.csv)
+list(LENGTH files count)
+if(NOT count EQUAL 6)
+  message(FATAL_ERROR "expected 6 case files, found ${count}: ${files}")
+endif()
+foreach(f IN LISTS files)
+  run("comparison of ${f}" ${CMAKE_COMMAND} -E compare_files ${WORK}/one/${f} ${WORK}/two/${f})
+endforeach()
+file(GLOB two_files RELATIVE ${WORK}/two ${WORK}/two/*)
+if(NOT two_files STREQUAL files)
+  message(FATAL_ERROR "the ranks wrote other files: ${two_files}")
+endif()

@@ -1,0 +1,326 @@
+#include "explorer/explorer_options.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/parameters.h"
+#include "explorer/explorer_run.h"
+#include "explorer/parameter_table.h"
+#include "input/input_error.h"
+#include "results/run_calculation.h"
+
+namespace fission {
+namespace {
+
+Command_Line Parse(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{"fission-yields-explore"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    return Parse_Command_Line(static_cast<int>(argv.size()), argv.data());
+}
+
+std::vector<Case> Cases_Of(const std::vector<std::string>& args) { return Parse(args).options.cases; }
+
+// The message of the Input_Error the arguments give, or "" for none.
+std::string Refusal(const std::vector<std::string>& args) {
+    try {
+        Parse(args);
+    } catch (const Input_Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+std::string Joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& a : args) text += " " + a;
+    return text;
+}
+
+void Expect_Case(const Case& got, const Case& expected, const std::string& what) {
+    EXPECT_EQ(got.nucleus, expected.nucleus) << what;
+    EXPECT_EQ(got.projectile, expected.projectile) << what;
+    EXPECT_EQ(got.energy_MeV, expected.energy_MeV) << what;
+    EXPECT_EQ(got.spin, expected.spin) << what;
+}
+
+struct Good_Line {
+    std::vector<std::string> args;
+    std::size_t count;  // of cases
+    std::size_t index;  // of the case checked
+    Case expected;
+};
+
+TEST(CommandLine, ReadsSystemsInTheFieldsWords) {
+    const Good_Line lines[] = {
+        {{"--target", "U-235", "--neutron", "0.0253eV"}, 1, 0, {{92, 235}, Projectile::neutron, 0.0253 * 1e-6, 0}},
+        {{"--target", "Pu239", "--neutron", "500keV"}, 1, 0, {{94, 239}, Projectile::neutron, 500 * 1e-3, 0}},
+        {{"--target", "U-238", "--proton", "12MeV"}, 1, 0, {{92, 238}, Projectile::proton, 12, 0}},
+        {{"--target", "Th-232", "--alpha", "30MeV"}, 1, 0, {{90, 232}, Projectile::alpha, 30, 0}},
+        {{"--target=235U", "--neutron=2"}, 1, 0, {{92, 235}, Projectile::neutron, 2, 0}},
+        {{"--compound", "U-236", "--excitation", "6.5"}, 1, 0, {{92, 236}, Projectile::excitation, 6.5, 0}},
+        {{"--compound", "Cf-252", "--spontaneous"}, 1, 0, {{98, 252}, Projectile::spontaneous, 0, 0}},
+        {{"--compound", "U-236", "--above-barrier", "1.0"}, 1, 0, {{92, 236}, Projectile::above_barrier, 1, 0}},
+        {{"--compound", "92236", "--above-barrier", "-1"}, 1, 0, {{92, 236}, Projectile::above_barrier, -1, 0}},
+        {{"--compound", "U-236", "--excitation", "6", "--spin", "5.5"},
+         1,
+         0,
+         {{92, 236}, Projectile::excitation, 6, 5.5}},
+    };
+    for (const Good_Line& line : lines) {
+        const std::vector<Case> cases = Cases_Of(line.args);
+        ASSERT_EQ(cases.size(), line.count) << Joined(line.args);
+        Expect_Case(cases[line.index], line.expected, Joined(line.args));
+    }
+}
+
+TEST(CommandLine, EverySystemWithEveryEnergyAndSpinSystemsOutermost) {
+    const Good_Line lines[] = {
+        {{"--target", "U-235,Pu-239", "--neutron", "0.0253eV,0.5MeV,2MeV,14MeV"},
+         8,
+         5,
+         {{94, 239}, Projectile::neutron, 0.5, 0}},
+        {{"--target", "U-235", "--neutron", "1:20:0.5MeV"}, 39, 38, {{92, 235}, Projectile::neutron, 20, 0}},
+        {{"--target", "U-235", "--target", "94239", "--neutron", "1", "--spin", "0,5"},
+         4,
+         1,
+         {{92, 235}, Projectile::neutron, 1, 5}},
+        {{"--target", "U-235", "--target", "94239", "--neutron", "1", "--spin", "0,5"},
+         4,
+         2,
+         {{94, 239}, Projectile::neutron, 1, 0}},
+        {{"--compound", "U-236", "--excitation", "5", "--excitation", "7"},
+         2,
+         1,
+         {{92, 236}, Projectile::excitation, 7, 0}},
+        {{"--compound", "Cf-252,Fm-256", "--spontaneous", "--spin", "0:4:2"},
+         6,
+         5,
+         {{100, 256}, Projectile::spontaneous, 0, 4}},
+    };
+    for (const Good_Line& line : lines) {
+        const std::vector<Case> cases = Cases_Of(line.args);
+        ASSERT_EQ(cases.size(), line.count) << Joined(line.args);
+        Expect_Case(cases[line.index], line.expected, Joined(line.args));
+    }
+}
+
+struct Bad_Line {
+    std::vector<std::string> args;
+    const char* reason;  // a part of the message
+};
+
+TEST(CommandLine, RefusesBadInputWithOneLineNamingTheProblem) {
+    const Bad_Line lines[] = {
+        {{"--target", "Xx-235", "--neutron", "1"}, "--target: nuclide \"Xx-235\": unknown element"},
+        {{"--target", "Am242m", "--neutron", "1"}, "isomeric states are not accepted"},
+        {{"--target", "U-235,,Pu-239", "--neutron", "1"}, "--target: the list has an empty item"},
+        {{"--compound", "H-3", "--excitation", "5"}, "outside the range the calculation supports"},
+        {{"--target", "U-235", "--neutron", "5meV"}, "--neutron: energy has an unknown unit \"meV\""},
+        {{"--target", "U-235", "--neutron", "nan"}, "--neutron: energy is not a number: \"nan\""},
+        {{"--target", "U-235", "--neutron", "1 MeV"}, "--neutron: energy is not a number"},
+        {{"--target", "U-235", "--neutron", "-1MeV"}, "U-235 + n -1 MeV: kinetic energy -1 MeV is negative"},
+        {{"--target", "U-235", "--neutron", "200MeV"}, "U-235 + n 200 MeV: energy 200 MeV is above 100 MeV"},
+        {{"--compound", "U-236", "--excitation", "150"}, "U-236 E*=150 MeV: energy 150 MeV is above 100 MeV"},
+        {{"--compound", "U-236", "--excitation", "6", "--spin", "-1"}, "spin -1 is outside 0..100"},
+        {{"--target", "U-235", "--neutron", "1", "--spin", "x"}, "--spin: spin is not a number"},
+        {{"--target", "U-235", "--compound", "U-236", "--neutron", "1"}, "--target and --compound cannot be combined"},
+        {{"--target", "U-235", "--neutron", "1", "--proton", "1"}, "--neutron and --proton cannot be combined"},
+        {{"--compound", "U-236", "--excitation", "6", "--spontaneous"}, "--excitation and --spontaneous cannot"},
+        {{"--target", "U-235", "--excitation", "5"}, "--excitation goes with --compound, not --target"},
+        {{"--compound", "U-236", "--neutron", "1"}, "--neutron goes with --target, not --compound"},
+        {{"--target", "U-235"}, "--target needs a projectile"},
+        {{"--compound", "U-236"}, "--compound needs --excitation"},
+        {{"--neutron", "1"}, "--neutron needs a system"},
+        {{"--spin", "1"}, "--spin needs a system"},
+        {{}, "nothing to calculate"},
+        {{"--cases", "x.csv", "--target", "U-235"}, "--cases and --target cannot be combined"},
+        {{"--cases", "x.csv", "--spin", "1"}, "--cases and --spin cannot be combined"},
+        {{"--compound", "U-236", "--spontaneous", "--dump", "--format", "csv"}, "--dump and --format cannot"},
+        {{"--compound", "U-236", "--spontaneous", "--dump", "--percent"}, "--dump and --percent cannot"},
+        {{"--compound", "U-236", "--spontaneous", "-o", "a", "--output-dir", "b"}, "--output and --output-dir cannot"},
+        {{"--compound", "U-236", "--spontaneous", "--output-dir", "-"}, "--output-dir needs a folder"},
+        {{"--compound", "U-236", "--spontaneous", "--format", "xml"}, "--format: xml not in {text,csv,json}"},
+        {{"--compound", "U-236", "--spontaneous", "--format", "csv", "--format", "json"}, "--format"},
+        {{"--compound", "U-236", "--spontaneous=1"}, "spontaneous"},
+        {{"--compound", "U-236", "--spontaneous", "--jobs", "0"}, "--jobs must be 1 to 4096"},
+        {{"--compound", "U-236", "--spontaneous", "--jobs", "2.5"}, "--jobs is not an integer"},
+        {{"--compound", "U-236", "--spontaneous", "--parameter", "P_Foo=1"}, "unknown model parameter \"P_Foo\""},
+        {{"--compound", "U-236", "--spontaneous", "--parameter", "P_Curv_1"}, "P_NAME=value"},
+        {{"--compound", "U-236", "--spontaneous", "--parameter", "P_Curv_1=1e99"}, "P_Curv_1 is out of range"},
+        {{"--compound", "U-236", "--spontaneous", "--parameter", "P_Curv_1=inf"}, "P_Curv_1 is not a number"},
+        {{"--compound", "U-236", "--spontaneous", "--bogus"}, "--bogus"},
+        {{"--compound", "U-236", "--spontaneous", "extra"}, "extra"},
+        {{"--compound", "", "--spontaneous"}, "--compound has an empty value"},
+        {{"--list-parameters", "--compound", "U-236"}, "--list-parameters takes no other options"},
+    };
+    for (const Bad_Line& line : lines) {
+        const std::string message = Refusal(line.args);
+        EXPECT_NE(message.find(line.reason), std::string::npos) << Joined(line.args) << " gave: " << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+TEST(CommandLine, EchoedControlCharactersAreEscaped) {
+    const std::string message = Refusal({"--target", "U\n235\x1b", "--neutron", "1"});
+    EXPECT_NE(message.find("U\\n235\\x1B"), std::string::npos) << message;
+    const std::string unknown = Refusal({"--compound", "U-236", "--spontaneous", "--a\nb"});
+    EXPECT_EQ(unknown.find('\n'), std::string::npos) << unknown;
+}
+
+TEST(CommandLine, OutputOptions) {
+    const std::vector<std::string> one = {"--compound", "U-236", "--spontaneous"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = one;
+        args.insert(args.end(), more.begin(), more.end());
+        return Parse(args).options;
+    };
+    const Explorer_Options text = with({});
+    EXPECT_EQ(text.format, Output_Format::text);
+    EXPECT_FALSE(text.report.nuclides);
+    EXPECT_FALSE(text.report.percent);
+    EXPECT_EQ(text.report.smallest_yield, Smallest_Text_Yield);
+    EXPECT_EQ(text.output_file, "");
+    EXPECT_EQ(text.jobs, Default_Jobs());
+    EXPECT_TRUE(with({"--nuclides"}).report.nuclides);
+
+    for (const char* format : {"csv", "json"}) {
+        const Explorer_Options o = with({"--format", format, "--percent"});
+        EXPECT_TRUE(o.report.nuclides) << format;
+        EXPECT_TRUE(o.report.percent) << format;
+        EXPECT_EQ(o.report.smallest_yield, 0.0) << format;
+    }
+    EXPECT_EQ(with({"--format", "csv"}).format, Output_Format::csv);
+    EXPECT_EQ(with({"--dump"}).format, Output_Format::dump);
+    EXPECT_EQ(with({"-o", "-"}).output_file, "");
+    EXPECT_EQ(with({"--output", "y.csv"}).output_file, "y.csv");
+    EXPECT_EQ(with({"--output-dir", "results"}).output_folder, "results");
+    EXPECT_EQ(with({"-j", "3"}).jobs, 3);
+
+    const Explorer_Options changed = with({"--parameter", "P_Curv_1=1.5", "--parameter", "P_E_Damp=0.1"});
+    ASSERT_EQ(changed.parameters.size(), 2u);
+    EXPECT_EQ(changed.parameters[0].name, "P_Curv_1");
+    EXPECT_EQ(changed.parameters[0].value, 1.5f);
+    EXPECT_EQ(changed.parameters[1].value, 0.1f);  // rounded once to float
+}
+
+TEST(CommandLine, ActionsBesidesRunning) {
+    EXPECT_EQ(Parse({"--help"}).action, Explorer_Action::help);
+    EXPECT_EQ(Parse({"--target", "U-235", "-h"}).action, Explorer_Action::help);
+    EXPECT_EQ(Parse({"--version"}).action, Explorer_Action::version);
+    EXPECT_EQ(Parse({"--list-parameters"}).action, Explorer_Action::list_parameters);
+}
+
+TEST(CommandLine, HelpShowsEveryOptionWithAnExample) {
+    const std::string help = Help_Text();
+    const char* options[] = {"--target",    "--compound",        "--cases",         "--neutron",     "--proton",
+                             "--alpha",     "--excitation",      "--above-barrier", "--spontaneous", "--spin",
+                             "--parameter", "--list-parameters", "--format",        "--dump",        "--percent",
+                             "--nuclides",  "--output",          "--output-dir",    "--jobs",        "--version",
+                             "--help"};
+    for (const char* option : options) {
+        const std::size_t at = help.find(option);
+        ASSERT_NE(at, std::string::npos) << option;
+    }
+    for (const char* example :
+         {"--neutron 0.0253eV,0.5MeV", "--parameter P_", "1:20:0.5MeV", "Exit status", "sum to 2"})
+        EXPECT_NE(help.find(example), std::string::npos) << example;
+}
+
+class Case_File_Test : public ::testing::Test {
+protected:
+    std::string Write(const std::string& text) {
+        std::ofstream(path_) << text;
+        return path_;
+    }
+    void TearDown() override { std::remove(path_.c_str()); }
+
+private:
+    // Tests of the same name may run at once in two processes.
+    std::string path_ = ::testing::TempDir() + "explorer_cases_" + std::to_string(::getpid()) + "_" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv";
+};
+
+TEST_F(Case_File_Test, ReadsOneCaseALine) {
+    const std::string path = Write(
+        "system, projectile, energy, spin\nU-235, neutron, 0.0253eV, 0\n"
+        "# a comment\nCf-252, spontaneous, ,\nU-236, above-barrier, 1, 2.5\n");
+    const std::vector<Case> cases = Cases_Of({"--cases", path});
+    ASSERT_EQ(cases.size(), 3u);
+    Expect_Case(cases[0], {{92, 235}, Projectile::neutron, 0.0253 * 1e-6, 0}, "line 2");
+    Expect_Case(cases[1], {{98, 252}, Projectile::spontaneous, 0, 0}, "line 4");
+    Expect_Case(cases[2], {{92, 236}, Projectile::above_barrier, 1, 2.5}, "line 5");
+}
+
+TEST_F(Case_File_Test, NamesTheLineOfABadCase) {
+    const char* files[][2] = {
+        {"U-235, neutron, 1, 0\nXx-1, neutron, 1, 0\n", ":2: nuclide \"Xx-1\": unknown element"},
+        {"U-235, neutron, 1, 0\n\nU-235, neutron, -2, 0\n", ":3: kinetic energy -2 MeV is negative"},
+        {"U-235, muon, 1, 0\n", ":1: unknown projectile \"muon\""},
+        {"# nothing\n", "has no cases"},
+    };
+    for (const auto& [text, reason] : files) {
+        const std::string message = Refusal({"--cases", Write(text)});
+        EXPECT_NE(message.find(reason), std::string::npos) << text << " gave: " << message;
+    }
+    EXPECT_NE(Refusal({"--cases", ::testing::TempDir() + "no_such_case_file.csv"}).find("cannot open"),
+              std::string::npos);
+}
+
+TEST(ModelParameters, TheTableHoldsEveryParameterOnce) {
+    const std::vector<Model_Parameter>& table = Model_Parameters();
+    ASSERT_EQ(table.size(), 69u);
+    std::set<std::string_view> names;
+    std::set<const float*> values;
+    for (const Model_Parameter& p : table) {
+        EXPECT_EQ(p.name.substr(0, 2), "P_") << p.name;
+        names.insert(p.name);
+        values.insert(p.value);
+        EXPECT_EQ(Find_Model_Parameter(p.name), p.value) << p.name;
+    }
+    EXPECT_EQ(names.size(), 69u);
+    EXPECT_EQ(values.size(), 69u);
+    EXPECT_EQ(Find_Model_Parameter("P_Curv_1"), &P_Curv_1);
+    EXPECT_EQ(Find_Model_Parameter("P_T_Sort_0"), &P_T_Sort_0);
+    EXPECT_THROW(Find_Model_Parameter("Curv_1"), Input_Error);
+}
+
+TEST(ModelParameters, OverridesHoldForTheirLifetime) {
+    const float curv = P_Curv_1, damp = P_E_Damp;
+    {
+        const Parameter_Overrides o({{"P_Curv_1", 1.25f}, {"P_E_Damp", 30.0f}});
+        EXPECT_EQ(P_Curv_1, 1.25f);
+        EXPECT_EQ(P_E_Damp, 30.0f);
+        ASSERT_EQ(o.Changes().size(), 2u);
+        EXPECT_EQ(o.Changes()[0].previous, curv);
+    }
+    EXPECT_EQ(P_Curv_1, curv);
+    EXPECT_EQ(P_E_Damp, damp);
+}
+
+TEST(ModelParameters, ASetNamingAParameterTwiceChangesNothing) {
+    const float curv = P_Curv_1;
+    EXPECT_THROW(Parameter_Overrides({{"P_Curv_1", 1.0f}, {"P_E_Damp", 2.0f}, {"P_Curv_1", 3.0f}}), Input_Error);
+    EXPECT_THROW(Parameter_Overrides({{"P_Curv_1", 1.0f}, {"P_Nothing", 2.0f}}), Input_Error);
+    EXPECT_EQ(P_Curv_1, curv);
+}
+
+TEST(CaseFileName, SaysTheSystemTheEnergyAndTheSpin) {
+    const std::pair<Case, const char*> cases[] = {
+        {{{92, 235}, Projectile::neutron, 0.0253e-6, 0}, "U-235_n_2.53e-08MeV_J0.csv"},
+        {{{92, 238}, Projectile::proton, 12, 0}, "U-238_p_12MeV_J0.csv"},
+        {{{90, 232}, Projectile::alpha, 30, 2.5}, "Th-232_alpha_30MeV_J2.5.csv"},
+        {{{92, 236}, Projectile::excitation, 6.5, 0}, "U-236_Estar_6.5MeV_J0.csv"},
+        {{{92, 236}, Projectile::above_barrier, -1, 0}, "U-236_EaboveBf_-1MeV_J0.csv"},
+        {{{98, 252}, Projectile::spontaneous, 0, 0}, "Cf-252_sf_J0.csv"},
+    };
+    for (const auto& [c, name] : cases) EXPECT_EQ(Case_File_Name(c, "csv"), name);
+}
+
+}  // namespace
+}  // namespace fission

@@ -1,0 +1,212 @@
+#include "explorer/output_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "explorer/explorer_run.h"
+#include "explorer/progress_bar.h"
+
+namespace fission {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh, empty folder per test and process.
+class Output_Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::path(::testing::TempDir()) / ("explorer_output_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Folder() const { return folder_.string(); }
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    std::vector<std::string> Files(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> Files() const { return Files(folder_); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    fs::path folder_;
+};
+
+TEST_F(Output_Test, AFileAppearsWholeAtCommit) {
+    {
+        Atomic_File file(Path("yields.csv"));
+        file.Write("a,b\n");
+        EXPECT_FALSE(fs::exists(Path("yields.csv")));
+        file.Write("1,2\n");
+        file.Commit();
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"yields.csv"});
+    EXPECT_EQ(Read(Path("yields.csv")), "a,b\n1,2\n");
+}
+
+TEST_F(Output_Test, AFileNotCommittedLeavesNothingAndTheOldFileIntact) {
+    std::ofstream(Path("yields.csv")) << "old";
+    {
+        Atomic_File file(Path("yields.csv"));
+        file.Write("half of the new");
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"yields.csv"});
+    EXPECT_EQ(Read(Path("yields.csv")), "old");
+}
+
+TEST_F(Output_Test, PermissionsFollowTheUmask) {
+    const mode_t mask = ::umask(022);
+    {
+        Atomic_File file(Path("yields.csv"));
+        file.Commit();
+    }
+    ::umask(mask);
+    struct stat status {};
+    ASSERT_EQ(::stat(Path("yields.csv").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST_F(Output_Test, AFileThatCannotBeCreatedIsAnOutputError) {
+    EXPECT_THROW(Atomic_File{Path("missing/yields.csv")}, Output_Error);
+    EXPECT_THROW(Atomic_File{Folder()}, Output_Error);
+    EXPECT_THROW(Atomic_File{Path("missing/")}, Output_Error);
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(Output_Test, AFolderIsCreatedAndRemovedAgainWhenNothingIsCommitted) {
+    const std::string folder = Path("results");
+    {
+        Atomic_Folder out(folder);
+        out.Write_File("a.csv", "a");
+        EXPECT_TRUE(fs::is_directory(folder));
+    }
+    EXPECT_TRUE(Files().empty());
+    {
+        Atomic_Folder out(folder);
+        out.Write_File("a.csv", "a");
+        out.Write_File("b.csv", "b");
+        EXPECT_TRUE(fs::is_directory(folder));
+        EXPECT_EQ(Files(folder).size(), 2u);  // under their temporary names
+        out.Commit();
+    }
+    EXPECT_EQ(Files(folder), (std::vector<std::string>{"a.csv", "b.csv"}));
+    EXPECT_EQ(Read(Path("results/b.csv")), "b");
+}
+
+TEST_F(Output_Test, AnExistingFolderStays) {
+    { Atomic_Folder out(Folder()); }
+    EXPECT_TRUE(fs::is_directory(Folder()));
+    std::ofstream(Path("file")) << "x";
+    EXPECT_THROW(Atomic_Folder{Path("file")}, Output_Error);
+}
+
+Case_Text Text(std::size_t index, bool has_result, std::string text, std::string file_name = "") {
+    Case_Text t;
+    t.index = index;
+    t.has_result = has_result;
+    t.text = std::move(text);
+    t.file_name = std::move(file_name);
+    return t;
+}
+
+// A writer whose document start and end are marked.
+class Marked_Writer : public Report_Writer {
+public:
+    std::string Document_Start(const Run_Description&) const override { return "<"; }
+    std::string Case_Section(const Case_Report&, bool) const override { return ""; }
+    std::string Document_End() const override { return ">"; }
+    std::string_view Extension() const override { return "txt"; }
+};
+
+TEST_F(Output_Test, StandardOutputIsHeldBackUntilACaseHasResults) {
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    Explorer_Options options;
+    {
+        Run_Output out(options, Marked_Writer(), {}, stream);
+        out.Add(Text(0, false, "error 1;"));
+        EXPECT_EQ(std::ftell(stream), 0);
+        out.Add(Text(1, true, "case 2;"));
+        out.Add(Text(2, false, "error 3;"));
+        EXPECT_TRUE(out.Finish());
+    }
+    std::rewind(stream);
+    char text[64] = {};
+    EXPECT_EQ(std::string(text, std::fread(text, 1, sizeof text, stream)), "<error 1;case 2;error 3;>");
+    std::fclose(stream);
+}
+
+TEST_F(Output_Test, NoResultsWriteNothing) {
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    Explorer_Options options;
+    {
+        Run_Output out(options, Marked_Writer(), {}, stream);
+        out.Add(Text(0, false, "error 1;"));
+        EXPECT_FALSE(out.Finish());
+    }
+    EXPECT_EQ(std::ftell(stream), 0);
+    std::fclose(stream);
+
+    options.output_file = Path("out.txt");
+    {
+        Run_Output out(options, Marked_Writer(), {}, nullptr);
+        out.Add(Text(0, false, "error 1;"));
+        EXPECT_FALSE(out.Finish());
+    }
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(Output_Test, CasesOfTheSameNameGetTheirNumber) {
+    Explorer_Options options;
+    options.output_folder = Path("cases");
+    {
+        Run_Output out(options, Marked_Writer(), {}, nullptr);
+        out.Add(Text(0, true, "first", "U-236_Estar_6MeV_J0.txt"));
+        out.Add(Text(1, true, "second", "U-236_Estar_6MeV_J0.txt"));
+        EXPECT_TRUE(out.Finish());
+    }
+    EXPECT_EQ(Files(Path("cases")),
+              (std::vector<std::string>{"U-236_Estar_6MeV_J0.txt", "U-236_Estar_6MeV_J0_case2.txt"}));
+    EXPECT_EQ(Read(Path("cases/U-236_Estar_6MeV_J0_case2.txt")), "second");
+}
+
+TEST(ProgressBar, DrawsOnlyWhenAllowedAndForLongRuns) {
+    auto drawn = [](std::size_t total, bool shown) {
+        std::FILE* stream = std::tmpfile();
+        {
+            Progress_Bar bar(stream, total, shown);
+            for (std::size_t done = 1; done <= total; ++done) bar.Update(done);
+        }
+        std::rewind(stream);
+        char text[4096] = {};
+        const std::string written(text, std::fread(text, 1, sizeof text, stream));
+        std::fclose(stream);
+        return written;
+    };
+    EXPECT_EQ(drawn(100, false), "");
+    EXPECT_EQ(drawn(Progress_Bar::Few_Cases, true), "");  // a quick run of few cases
+    const std::string long_run = drawn(Progress_Bar::Few_Cases + 1, true);
+    EXPECT_NE(long_run.find("21/21 cases"), std::string::npos) << long_run;
+    EXPECT_EQ(long_run.substr(long_run.size() - 4), "\r\033[K");  // rubbed out at the end
+}
+
+}  // namespace
+}  // namespace fission

@@ -1,0 +1,225 @@
+// fission-yields-explore as users run it: exit status, messages, the files
+// it leaves, and the same numbers however the run is spread.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "explorer/program_version.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Program_Run {
+    int status;
+    std::string out, err;
+};
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Shell_Quoted(const std::string& arg) {
+    std::string quoted = "'";
+    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Each test works in a fresh, empty folder of its own, also when the same
+// test runs at once in another process (the shuffled run).
+class Program_Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work_ = fs::path(::testing::TempDir()) / ("explorer_program_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(work_);
+        fs::create_directories(work_ / "run");
+    }
+    void TearDown() override { fs::remove_all(work_); }
+
+    // Runs the program in the folder `run`; standard output goes to `stdout_path` when given.
+    Program_Run Explore(const std::vector<std::string>& args, const std::string& stdout_path = "") const {
+        return Program(EXPLORE_PATH, args, stdout_path);
+    }
+    Program_Run Program(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& stdout_path = "") const {
+        const fs::path out = stdout_path.empty() ? work_ / "stdout" : fs::path(stdout_path), err = work_ / "stderr";
+        std::string command = "cd " + Shell_Quoted(Folder().string()) + " && " + Shell_Quoted(program);
+        for (const std::string& a : args) command += " " + Shell_Quoted(a);
+        command += " >" + Shell_Quoted(out.string()) + " 2>" + Shell_Quoted(err.string());
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, stdout_path.empty() ? Read(out) : "", Read(err)};
+    }
+    fs::path Folder() const { return work_ / "run"; }
+    std::vector<std::string> Files(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    fs::path work_;
+};
+
+std::string Joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& a : args) text += " " + a;
+    return text;
+}
+
+void Expect_One_Message(const Program_Run& run, const std::string& what) {
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << what << ":\n" << run.err;
+    EXPECT_EQ(lines[0].rfind("fission-yields-explore: ", 0), 0u) << lines[0];
+}
+
+TEST_F(Program_Test, BadInputExitsWithTwoAndWritesNothing) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--target", "Xx-235", "--neutron", "1"},
+        {"--target", "U-235", "--neutron", "1eV,5meV"},
+        {"--target", "U-235", "--neutron", "nan"},
+        {"--target", "U-235", "--neutron", "-1MeV"},
+        {"--target", "U-235", "--neutron", "150MeV"},
+        {"--compound", "U-236", "--excitation", "101"},
+        {"--compound", "H-3", "--excitation", "5"},
+        {"--target", "U-235", "--compound", "U-236", "--neutron", "1"},
+        {"--compound", "U-236", "--spontaneous", "--parameter", "P_Nothing=1"},
+        {"--compound", "U-236", "--spontaneous", "--parameter", "P_Curv_1=1", "--parameter", "P_Curv_1=2"},
+        {"--cases", "missing.csv"},
+    };
+    for (const std::vector<std::string>& args : bad)
+        for (const char* output : {"-o", "--output-dir"}) {
+            std::vector<std::string> with_output = args;
+            with_output.insert(with_output.end(), {output, "out"});
+            const Program_Run run = Explore(with_output);
+            EXPECT_EQ(run.status, 2) << Joined(with_output);
+            Expect_One_Message(run, Joined(with_output));
+            EXPECT_EQ(run.out, "") << Joined(with_output);
+            EXPECT_TRUE(Files(Folder()).empty()) << Joined(with_output);
+        }
+}
+
+TEST_F(Program_Test, NoCaseWithResultsExitsWithTwoAndWritesNothing) {
+    // Fe-56 has every fission channel closed; U-235 + 99 MeV n gives E* above 100 MeV.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--compound", "Fe-56", "--excitation", "5", "-o", "out.csv"},
+          std::vector<std::string>{"--target", "U-235", "--neutron", "99MeV", "--output-dir", "out"}}) {
+        const Program_Run run = Explore(args);
+        EXPECT_EQ(run.status, 2) << Joined(args);
+        Expect_One_Message(run, Joined(args));
+        EXPECT_TRUE(Files(Folder()).empty()) << Joined(args);
+    }
+    const Program_Run several = Explore({"--compound", "Fe-56", "--excitation", "5,6", "--format", "json"});
+    EXPECT_EQ(several.status, 2);
+    EXPECT_EQ(several.out, "");
+    const std::vector<std::string> lines = Lines(several.err);
+    ASSERT_EQ(lines.size(), 3u) << several.err;
+    EXPECT_NE(lines[0].find("case 1 (Fe-56 E*=5 MeV): every fission channel is closed"), std::string::npos);
+    EXPECT_NE(lines[2].find("none of the 2 cases has results"), std::string::npos);
+}
+
+TEST_F(Program_Test, ACaseWithoutResultIsReportedAndTheOthersComeOut) {
+    const Program_Run run =
+        Explore({"--compound", "Fe-56,U-236", "--excitation", "6", "--format", "json", "-o", "out.json"});
+    EXPECT_EQ(run.status, 0);
+    Expect_One_Message(run, "errors");
+    EXPECT_NE(run.err.find("case 1 (Fe-56 E*=6 MeV)"), std::string::npos) << run.err;
+    EXPECT_EQ(Files(Folder()), std::vector<std::string>{"out.json"});
+    const nlohmann::json doc = nlohmann::json::parse(Read(Folder() / "out.json"));
+    ASSERT_EQ(doc["cases"].size(), 2u);
+    EXPECT_NE(doc["cases"][0]["error"].get<std::string>().find("closed"), std::string::npos);
+    EXPECT_EQ(doc["cases"][1]["compound"], "U-236");
+    EXPECT_TRUE(doc["cases"][1]["tables"].contains("nuclide_yields"));
+}
+
+// The file's rows without the case number, the one field that depends on the order of the cases.
+std::string Rows_Without_Case_Number(const std::string& csv) {
+    std::string rows;
+    for (const std::string& line : Lines(csv))
+        if (!line.empty() && line[0] != '#' && line.rfind("case,", 0) != 0) rows += line.substr(line.find(',')) + "\n";
+    return rows;
+}
+
+TEST_F(Program_Test, ThreadsAndTheOrderOfCasesChangeNoByte) {
+    const std::vector<std::string> cases = {"--compound", "U-236", "--format", "csv", "--excitation"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = cases;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    ASSERT_EQ(Explore(with({"5,6,7", "--jobs", "1", "--output-dir", "serial"})).status, 0);
+    ASSERT_EQ(Explore(with({"7,6,5", "--jobs", "3", "--output-dir", "reversed"})).status, 0);
+    const Program_Run threaded = Explore(with({"5,6,7", "--jobs", "3"}));
+    ASSERT_EQ(threaded.status, 0) << threaded.err;
+    EXPECT_EQ(threaded.err, "");
+
+    const std::vector<std::string> names = {"U-236_Estar_5MeV_J0.csv", "U-236_Estar_6MeV_J0.csv",
+                                            "U-236_Estar_7MeV_J0.csv"};
+    ASSERT_EQ(Files(Folder() / "serial"), names);
+    ASSERT_EQ(Files(Folder() / "reversed"), names);
+    // One document of the threaded run: the header of a case file, then the cases' rows in order.
+    const std::string first = Read(Folder() / "serial" / names[0]);
+    const std::size_t header_end = first.find("\ncase,") + 1;
+    std::string expected = first.substr(0, first.find('\n', header_end) + 1);
+    for (const std::string& name : names) {
+        const std::string serial = Read(Folder() / "serial" / name);
+        expected += serial.substr(serial.find('\n', header_end) + 1);
+        EXPECT_EQ(Rows_Without_Case_Number(serial), Rows_Without_Case_Number(Read(Folder() / "reversed" / name)))
+            << name;
+    }
+    EXPECT_TRUE(threaded.out == expected) << "the threaded run differs from the serial one";
+}
+
+TEST_F(Program_Test, TheDumpIsTheStateTheDumpToolWrites) {
+    const Program_Run explore = Explore({"--compound", "U-236", "--excitation", "6", "--dump"});
+    const Program_Run dump = Program(DUMP_PATH, {"92", "236", "6", "0"});
+    ASSERT_EQ(explore.status, 0) << explore.err;
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const std::size_t heading_end = explore.out.find('\n') + 1;
+    EXPECT_EQ(explore.out.substr(0, heading_end), "# case 1 (U-236 E*=6 MeV)\n");
+    EXPECT_TRUE(explore.out.substr(heading_end) == dump.out) << "the dumps differ";
+}
+
+TEST_F(Program_Test, AFailedWriteExitsWithOne) {
+    const Program_Run run = Explore({"--compound", "U-236", "--excitation", "6"}, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    Expect_One_Message(run, "write to /dev/full");
+    EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
+}
+
+TEST_F(Program_Test, HelpAndVersionGoToStandardOutput) {
+    const Program_Run help = Explore({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--target"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    const Program_Run version = Explore({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "fission-yields-explore " + std::string(fission::Program_Version()) + "\n");
+    const Program_Run parameters = Explore({"--list-parameters"});
+    EXPECT_EQ(parameters.status, 0);
+    EXPECT_EQ(Lines(parameters.out).size(), 69u);
+    EXPECT_EQ(parameters.out.rfind("P_Z_Pos_1_Shift -0.17100", 0), 0u) << parameters.out.substr(0, 80);
+}
+
+}  // namespace
