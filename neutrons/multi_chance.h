@@ -1,0 +1,64 @@
+#pragma once
+// Fission yields for a case in which the compound nucleus may emit neutrons
+// before it fissions (multiple-chance fission, fission_chances.h): the
+// calculation's yields of every chance, weighted by its probability, before
+// and after prompt-neutron emission, with the neutrons emitted before
+// fission counted in nu-bar.
+//
+// The first chance is the case itself, calculated as asked.  The chance
+// after k neutrons is one more calculation, an excitation-energy case of
+// (Z, A - k) at the mean excitation of the nuclei that fission there, with
+// the spin of the case (neutrons carry little angular momentum away).  Its
+// pre-fission neutrons carry what energy conservation leaves them: the
+// compound nucleus' excitation less their separation energies and that
+// mean excitation.  Where the share of the second chance is 0 (below its
+// threshold) the result is the single calculation's.  The chain stops at
+// a nucleus the calculation does not treat; the shares of the chances
+// before it are scaled up to make 1.
+
+#include <string>
+#include <vector>
+
+#include "neutrons/fission_chances.h"
+#include "neutrons/nuclide_table.h"
+#include "neutrons/prompt_neutrons.h"
+#include "results/calculation_result.h"
+#include "results/case.h"
+
+namespace fission {
+
+struct Multi_Chance_Parameters {
+    Chance_Parameters chances;
+    Prompt_Neutron_Parameters prompt;
+};
+
+struct Fission_Chance {
+    int32_t neutrons_before = 0;            // emitted before the fission
+    double probability = 0;                 // share of all fissions
+    double pre_fission_kinetic_energy = 0;  // of those neutrons together (MeV)
+    Calculation_Result result;              // its calculation
+    Post_Neutron_Result post_neutron;       // and the prompt neutrons of its fragments
+};
+
+struct Multi_Chance_Result {
+    Nuclide compound;              // before any neutron is emitted
+    double excitation_energy = 0;  // of the compound nucleus (MeV)
+    std::vector<Fission_Chance> chances;
+    // Per fission (sum 2), weighted over the chances: the calculation's
+    // fragment yields, and the yields after prompt-neutron emission.
+    Nuclide_Table pre_neutron_yield;
+    Nuclide_Table post_neutron_yield;
+    std::vector<double> nu_by_mass;    // prompt neutrons of the fragments of pre-neutron mass 0..A_CN
+    double pre_fission_neutrons = 0;   // per fission
+    double prompt_neutrons = 0;        // from the fragments, per fission
+    double nu_bar = 0;                 // the two together
+    std::vector<double> multiplicity;  // P(nu) per fission, pre-fission neutrons included
+    double mean_neutron_energy = 0;    // over all the neutrons; the fragments' in their own frame (MeV)
+    std::string diagnostics;           // the chances' and their fragments' notes on liquid-drop masses
+};
+
+// Throws Input_Error for a case the calculation refuses or bad parameters,
+// and Calculation_Error when a chance's calculation has no finite result.
+Multi_Chance_Result Calculate_Multi_Chance(const Case& c, const Multi_Chance_Parameters& parameters = {});
+
+}  // namespace fission

@@ -1,0 +1,84 @@
+// Multiple-chance fission on the model's calculations: the single
+// calculation below the second-chance threshold, the sharing and the
+// neutron count above it.
+
+#include "neutrons/multi_chance.h"
+
+#include <gtest/gtest.h>
+
+#include "results/run_calculation.h"
+
+namespace fission {
+namespace {
+
+double Mass_Moment(const Nuclide_Table& t) {
+    double sum = 0;
+    const Nuclide_Box& box = t.Box();
+    for (int32_t N = box.N_low; N <= box.N_high; ++N)
+        for (int32_t Z = box.Z_low; Z <= box.Z_high; ++Z) sum += t.At(N, Z) * (N + Z);
+    return sum;
+}
+
+TEST(MultiChance, BelowTheSecondChanceIsTheSingleCalculation) {
+    // The second chance of U-235 + n opens near 6 MeV.
+    for (double energy : {0.0253e-6, 0.5, 4.0}) {
+        const Case c{{92, 235}, Projectile::neutron, energy, 0};
+        const Multi_Chance_Result m = Calculate_Multi_Chance(c);
+        const Calculation_Result single = Calculate(c);
+        const Post_Neutron_Result post = Emit_Prompt_Neutrons(single);
+        ASSERT_EQ(m.chances.size(), 1u) << energy;
+        EXPECT_EQ(m.chances[0].probability, 1.0);
+        EXPECT_EQ(m.pre_fission_neutrons, 0.0);
+        EXPECT_EQ(m.pre_neutron_yield.Values(), std::vector<double>(single.yield.begin(), single.yield.end()));
+        EXPECT_EQ(m.post_neutron_yield.Values(), post.yield.Values());
+        EXPECT_EQ(m.nu_bar, post.nu_bar);
+        EXPECT_EQ(m.multiplicity, post.multiplicity);
+        ASSERT_EQ(m.nu_by_mass.size(), post.nu_by_mass.size());
+        for (std::size_t A = 0; A < post.nu_by_mass.size(); ++A)
+            EXPECT_NEAR(m.nu_by_mass[A], post.nu_by_mass[A], 1e-12) << "A=" << A;
+    }
+}
+
+TEST(MultiChance, At14MeVShareTheFissionsAndCountThePreFissionNeutrons) {
+    const Multi_Chance_Result m = Calculate_Multi_Chance(Case{{92, 235}, Projectile::neutron, 14.0, 0});
+    ASSERT_GE(m.chances.size(), 2u);
+    double total = 0, before = 0, prompt = 0, pre_moment = 0;
+    for (const Fission_Chance& c : m.chances) {
+        total += c.probability;
+        before += c.probability * c.neutrons_before;
+        prompt += c.probability * c.post_neutron.nu_bar;
+        EXPECT_EQ(c.result.compound.A, 236 - c.neutrons_before);
+        EXPECT_GE(c.pre_fission_kinetic_energy, 0.0);
+    }
+    EXPECT_NEAR(total, 1.0, 1e-14);
+    EXPECT_NEAR(m.pre_fission_neutrons, before, 1e-14);
+    EXPECT_NEAR(m.prompt_neutrons, prompt, 1e-12);
+    EXPECT_DOUBLE_EQ(m.nu_bar, m.pre_fission_neutrons + m.prompt_neutrons);
+    // Yields per fission; the fragments lose the prompt neutrons.
+    EXPECT_NEAR(m.pre_neutron_yield.Total(), 2.0, 1e-5);
+    EXPECT_NEAR(m.post_neutron_yield.Total(), m.pre_neutron_yield.Total(), 1e-5);
+    for (const Fission_Chance& c : m.chances) {
+        double channels = 0;
+        for (const Nuclide_Table& t : c.post_neutron.channel_yield) channels += Mass_Moment(t);
+        pre_moment += c.probability * (channels + c.post_neutron.nu_bar);
+    }
+    EXPECT_NEAR(pre_moment - Mass_Moment(m.post_neutron_yield), m.prompt_neutrons, 1e-9);
+    // P(nu) counts both kinds of neutrons.
+    double sum = 0, mean = 0;
+    for (std::size_t n = 0; n < m.multiplicity.size(); ++n) {
+        sum += m.multiplicity[n];
+        mean += static_cast<double>(n) * m.multiplicity[n];
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+    EXPECT_NEAR(mean, m.nu_bar, 1e-4);
+}
+
+TEST(MultiChance, OfSpontaneousFissionIsTheFirstChance) {
+    const Multi_Chance_Result m = Calculate_Multi_Chance(Case{{98, 252}, Projectile::spontaneous, 0, 0});
+    ASSERT_EQ(m.chances.size(), 1u);
+    EXPECT_EQ(m.chances[0].neutrons_before, 0);
+    EXPECT_EQ(m.pre_fission_neutrons, 0.0);
+}
+
+}  // namespace
+}  // namespace fission
