@@ -5,9 +5,10 @@
 // stops at the first index outside an array or the first undefined
 // operation, so a run that ends is a run without one.
 //
-//   sweep_calculations [--stride N] [--threads T] [--region FILE]
+//   sweep_calculations [--stride N] [--threads T] [--energies E1,E2,...] [--region FILE]
 //
 // --stride N takes every N-th supported nucleus (default 1: all);
+// --energies replaces the grid's excitation energies (MeV);
 // --region FILE writes, for every nucleus of the grid, whether some energy of
 // the grid gives it a finite result ("Z A yes|no").
 
@@ -36,7 +37,7 @@ struct Nucleus {
 
 // Energies from below the ground state to far beyond the model's range, and
 // spins from none to very high.
-const float Energies[] = {-5.0f, 0.0f, 6.0f, 20.0f, 60.0f, 100.0f, 330.0f, 1000.0f};
+const std::vector<float> Default_Energies = {-5.0f, 0.0f, 6.0f, 20.0f, 60.0f, 100.0f, 330.0f, 1000.0f};
 const float Spins[] = {0.0f, 50.0f};
 
 std::vector<Nucleus> Supported_Nuclei(int stride) {
@@ -61,12 +62,25 @@ const char* Text_Option(int argc, char** argv, const char* name) {
     return nullptr;
 }
 
+std::vector<float> Energy_List(const char* text) {
+    std::vector<float> energies;
+    for (const char* p = text; *p;) {
+        char* end = nullptr;
+        energies.push_back(std::strtof(p, &end));
+        if (end == p) break;
+        p = *end == ',' ? end + 1 : end;
+    }
+    return energies;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int stride = Option(argc, argv, "--stride", 1);
     const int threads = Option(argc, argv, "--threads", static_cast<int>(std::thread::hardware_concurrency()));
     const char* region_file = Text_Option(argc, argv, "--region");
+    const char* energy_text = Text_Option(argc, argv, "--energies");
+    const std::vector<float> Energies = energy_text ? Energy_List(energy_text) : Default_Energies;
     Prepare_Model();
     const std::vector<Nucleus> nuclei = Supported_Nuclei(stride);
 
@@ -99,7 +113,7 @@ int main(int argc, char** argv) {
     long cases = 0;
     for (const auto& [reason, count] : outcomes) cases += count;
     std::printf("%ld calculations: %zu nuclei x %zu energies x %zu spins\n", cases, nuclei.size(),
-                std::size(Energies), std::size(Spins));
+                Energies.size(), std::size(Spins));
     for (const auto& [reason, count] : outcomes)
         std::printf("%8ld  %s\n", count, reason.empty() ? "finite result" : reason.c_str());
     if (region_file) {
