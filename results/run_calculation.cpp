@@ -140,6 +140,24 @@ void Copy_Nuclide_Tables(Calculation_Result& r) {
         }
 }
 
+// Whether the compound nucleus has a finite result at one of a few
+// excitation energies across the model's range: asked only when a case has
+// none, to tell a nucleus that never fissions in this model from one that
+// does not at the energy asked.
+bool Fissions_At_Some_Excitation(Nuclide compound) {
+    std::string printed;
+    for (const float E : {6.0f, 20.0f, 50.0f, static_cast<float>(Highest_Excitation_MeV)}) {
+        Reset_Shared_State();
+        printed.clear();
+        Console_Capture(&printed);
+        const Entrance_Setting entrance(Entrance_Kind(Projectile::excitation));
+        U_Yields(compound.Z, compound.A, E, 0.0f);
+        Console_Start(stdout);
+        if (U_Yields_Outcome_Problem().empty()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Calculation_Result Calculate(const Case& c) {
@@ -176,7 +194,15 @@ Calculation_Result Calculate(const Case& c) {
                           " MeV, above " + Number(Highest_Excitation_MeV) + " MeV, where this low-energy model does not hold");
 
     const float total = Printed_Total(r.diagnostics);
-    Check_Finite_Outcome(total);
+    try {
+        Check_Finite_Outcome(total);
+    } catch (const Calculation_Error& e) {
+        if (Fissions_At_Some_Excitation(r.compound)) throw;
+        throw Calculation_Error(std::string(e.what()) + "; " + Nuclide_Name(r.compound) +
+                                " has no finite result at any excitation energy from 0 to " +
+                                Number(Highest_Excitation_MeV) +
+                                " MeV: it lies where this model has no fission (see the README)");
+    }
     r.total_before_normalisation = total;
     r.cells_above_threshold = N_cases;
     Copy_Channels(r);
