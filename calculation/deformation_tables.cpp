@@ -138,21 +138,20 @@ float Neutron_Bump_Correction(int32_t A1, float z_m) {
 
 // Mean proton number of the fragment of mass A1 in channel k, with the
 // channel's corrections; u is its charge at unchanged charge density.
-float Mean_Fragment_Charge(int32_t k, int32_t A1, float u) {
-    const int32_t A2 = A_CN - A1;
+float Mean_Fragment_Charge(int32_t k, const Z_Pol_Split& split, int32_t A1, float u) {
     const wide rest = widen(Z_CN) - u;  // charge of the partner at unchanged density
     switch (k) {
         case 0: {
             const float beta1 = Beta_Frag(0, 1, floor_int(widen(u) + 0.5));
             const float beta2 = Beta_Frag(0, 2, floor_int(rest + 0.5));
-            return U_Z_Pol(Z_CN, A1, A2, beta1, beta2, P_Tip_Distance);
+            return U_Z_Pol_Of(split, beta1, beta2, P_Tip_Distance);
         }
         case 1: {
             const float t1 = f32(widen(u) + P_Z_Shift_1);
             const float t2 = f32(widen(u) - P_Z_Shift_1);
             const float beta1 = Beta_Frag(1, 1, rne(t1));
             const float beta2 = Beta_Frag(1, 2, rne(widen(Z_CN) - t2));
-            float z_m = U_Z_Pol(Z_CN, A1, A2, beta1, beta2, P_Tip_Distance);
+            float z_m = U_Z_Pol_Of(split, beta1, beta2, P_Tip_Distance);
             if (Half_Z_CN() < Z_Pos_1) z_m = f32(widen(z_m) + Pol_Offset);
             z_m = f32(widen(z_m) + P_Z_Shift_1);
             // The heavier partner is held at the closed proton shell Z = 50 at least.
@@ -163,7 +162,7 @@ float Mean_Fragment_Charge(int32_t k, int32_t A1, float u) {
         case 2: {
             const float beta1 = Beta_Frag(2, 1, rne(u));
             const float beta2 = Beta_Frag(2, 2, rne(rest));
-            float z_m = U_Z_Pol(Z_CN, A1, A2, beta1, beta2, P_Tip_Distance);
+            float z_m = U_Z_Pol_Of(split, beta1, beta2, P_Tip_Distance);
             if (Half_Z_CN() < Z_Pos_2) {
                 z_m = f32(widen(z_m) + Pol_Offset);
                 z_m = Neutron_Bump_Correction(A1, z_m);
@@ -173,7 +172,7 @@ float Mean_Fragment_Charge(int32_t k, int32_t A1, float u) {
         case 3: {
             const float beta1 = Beta_Frag(3, 1, rne(u));
             const float beta2 = Beta_Frag(3, 2, Z_CN - rne(u));
-            float z_m = U_Z_Pol(Z_CN, A1, A2, beta1, beta2, P_Tip_Distance);
+            float z_m = U_Z_Pol_Of(split, beta1, beta2, P_Tip_Distance);
             z_m = f32(widen(z_m) + Pol_Offset);
             return Neutron_Bump_Correction(A1, z_m);
         }
@@ -181,7 +180,7 @@ float Mean_Fragment_Charge(int32_t k, int32_t A1, float u) {
             // Channel 4 is placed by its light fragment, held as fragment 2.
             const float beta1 = Beta_Frag(4, 2, rne(u));
             const float beta2 = Beta_Frag(4, 1, rne(rest));
-            const float z_m = U_Z_Pol(Z_CN, A1, A2, beta1, beta2, P_Tip_Distance);
+            const float z_m = U_Z_Pol_Of(split, beta1, beta2, P_Tip_Distance);
             return f32(widen(z_m) + Pol_Offset);
         }
     }
@@ -189,16 +188,21 @@ float Mean_Fragment_Charge(int32_t k, int32_t A1, float u) {
 
 // Charge polarisation of channels 0..4: the mean proton number of each
 // fragment relative to its unchanged-density charge, per fragment mass.
+// Each split writes its own cells of each channel and reads only the
+// deformations, so the channels of one split are taken together, on the
+// terms of the split formed once.
 void Fill_Charge_Polarisation() {
-    for (int32_t k = 0; k <= 4; ++k) {
-        const int32_t f = k == 4 ? 2 : 1;  // fragment index of the fragment of mass A1
-        const int32_t f_partner = 3 - f;
-        for (int32_t A1 = 10; A1 <= A_CN - 10; ++A1) {
-            const int32_t A2 = A_CN - A1;
-            const float u = f32(widen(A1) / A_CN * Z_CN);
-            const float z_m = Mean_Fragment_Charge(k, A1, u);
-            Z_Pol(k, f, A1) = f32(widen(z_m) - u);
-            Z_Pol(k, f_partner, A2) = f32(widen(u) - z_m);
+    BoundedArray<float>& polarisation = Z_Pol;
+    for (int32_t A1 = 10; A1 <= A_CN - 10; ++A1) {
+        const int32_t A2 = A_CN - A1;
+        const Z_Pol_Split split = U_Z_Pol_Split(Z_CN, A1, A2);
+        const float u = f32(widen(A1) / A_CN * Z_CN);
+        for (int32_t k = 0; k <= 4; ++k) {
+            const int32_t f = k == 4 ? 2 : 1;  // fragment index of the fragment of mass A1
+            const int32_t f_partner = 3 - f;
+            const float z_m = Mean_Fragment_Charge(k, split, A1, u);
+            polarisation(k, f, A1) = f32(widen(z_m) - u);
+            polarisation(k, f_partner, A2) = f32(widen(u) - z_m);
         }
     }
 }

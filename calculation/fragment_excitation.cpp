@@ -65,12 +65,14 @@ void Add_Asymmetry_Term(BoundedArray<float>& delta, int32_t c, int32_t A1, int32
 
 void Fragment_Excitation() {
     // Only the heavy side of channel 1 carries a shell term in its temperature.
-    for (int32_t A = 1; A <= A_CN - 1; ++A)
+    for (int32_t A = 1; A <= A_CN - 1; ++A) {
+        const Mass_Power mass_power = U_Mass_Power(static_cast<float>(A));
         for (int32_t c = 0; c <= 4; ++c)
             for (int32_t j = 1; j <= 2; ++j) {
                 const float S = c == 1 && j == 2 ? U_Min(f32(widen(Shell_T_1) + Shell_1), 0.0f) : 0.0f;
-                T_Frag(c, j, A) = U_Temp_Const(static_cast<float>(A), S, P_T_Const_Factor);
+                T_Frag(c, j, A) = U_Temp_Const_Of(mass_power, S, P_T_Const_Factor);
             }
+    }
 
     const bool even_Z = Z_CN % 2 == 0;
     const bool even_N = N_CN % 2 == 0;
@@ -92,16 +94,17 @@ void Fragment_Excitation() {
         E_Diss = e_diss;
         E = f32(widen(e_diss) + E);
 
+        // Pairing survives in an even compound nucleus and fades with the
+        // excitation energy.
+        const float dZ_base = even_Z ? f32(std::exp(-widen(E) / P_OE_E_Z)) : 0.0f;
+        const float dN_base = even_N ? f32(std::exp(-widen(E) / P_OE_E_N)) : 0.0f;
+
         for (int32_t A1 = Lightest_Sharing_Mass; A1 <= A_CN - Lightest_Sharing_Mass; ++A1) {
             const int32_t A2 = A_CN - A1;
             float T1, T2;
             Split_Temperatures(c, A1, A2, T1, T2);
             const float dT = f32(std::fabs(widen(T2) - T1));
 
-            // Pairing survives in an even compound nucleus and fades with
-            // the excitation energy.
-            const float dZ_base = even_Z ? f32(std::exp(-widen(E) / P_OE_E_Z)) : 0.0f;
-            const float dN_base = even_N ? f32(std::exp(-widen(E) / P_OE_E_N)) : 0.0f;
             Delta_OE_Z(c, 1, A1) = Delta_OE_Z(c, 2, A2) = dZ_base;
             Delta_OE_N(c, 1, A1) = Delta_OE_N(c, 2, A2) = dN_base;
 

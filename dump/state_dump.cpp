@@ -1,62 +1,86 @@
 #include "dump/state_dump.h"
 
-#include <cstdarg>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
+#include <string_view>
 #include <variant>
 
 #include "calculation/shared_state.h"
 #include "data/nuclear_tables.h"
+#include "dump/float_text.h"
 
 namespace {
 
-// Appends printf-formatted text.
-[[gnu::format(printf, 2, 3)]] void Append(std::string& out, const char* format, ...) {
-    char text[128];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    if (n > 0) out.append(text, static_cast<std::size_t>(n) < sizeof text ? static_cast<std::size_t>(n) : sizeof text - 1);
+// Text of numbers as printf writes them, without printf: an integer as
+// "%d" (std::to_chars), a float as "%.9g" (dump/float_text.h), which makes
+// the dump of the hundred thousand lines of a calculation several times
+// faster.
+void Append_Int(std::string& out, long long value) {
+    char text[24];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    out.append(text, r.ptr);
+}
+
+// A float as "%.9g" writes it widened to double (enough digits to recover it).
+void Append_Value(std::string& out, float value) {
+    char text[32];
+    out.append(text, fission::Write_Float_9g(text, value));
 }
 
 void Print_Scalar(std::string& out, const Shared_Scalar& s) {
     const Shared_Scalar_Address address = s.address();
+    out += s.name;
+    out += ' ';
     if (float* const* f = std::get_if<float*>(&address))
-        Append(out, "%s %.9g\n", s.name, static_cast<double>(**f));
+        Append_Value(out, **f);
     else if (int32_t* const* i = std::get_if<int32_t*>(&address))
-        Append(out, "%s %d\n", s.name, static_cast<int>(**i));
+        Append_Int(out, **i);
     else
-        Append(out, "%s %lld\n", s.name, static_cast<long long>(*std::get<int64_t*>(address)));
+        Append_Int(out, *std::get<int64_t*>(address));
+    out += '\n';
 }
 
-// Writes the non-zero elements of an array, last index fastest.
-template <typename T>
-void Print_Array(std::string& out, const BoundedArray<T>& a) {
+// Writes the non-zero elements of an array, last index fastest, which is
+// the order of the elements in memory: row by row of the last index.  The
+// indices and the value of a line are put together in a buffer and
+// appended at once.
+void Print_Array(std::string& out, const BoundedArray<float>& a) {
     if (!a.Allocated()) return;
     const std::size_t rank = a.Rank();
     int32_t index[4];
     for (std::size_t k = 0; k < rank; ++k) index[k] = a.Bounds(k).lower;
-    for (;;) {
-        T v;
-        switch (rank) {
-            case 1: v = a(index[0]); break;
-            case 2: v = a(index[0], index[1]); break;
-            case 3: v = a(index[0], index[1], index[2]); break;
-            default: v = a(index[0], index[1], index[2], index[3]); break;
+    const Index_Range last = a.Bounds(rank - 1);
+    const std::size_t row_length = static_cast<std::size_t>(last.upper - last.lower + 1);
+    const std::string_view name = a.Name();
+    char line[96];  // four indices and a value: at most 4 * 12 + 1 + 16 + 1 characters
+    char* const end = line + sizeof line;
+    for (const float* row = a.Data(); row != a.Data() + a.Size(); row += row_length) {
+        // The line up to the last index, formed once per row.
+        char* const lead_end = [&] {
+            char* p = line;
+            for (std::size_t k = 0; k + 1 < rank; ++k) {
+                *p++ = ' ';
+                p = std::to_chars(p, end, index[k]).ptr;
+            }
+            *p++ = ' ';
+            return p;
+        }();
+        for (std::size_t i = 0; i < row_length; ++i) {
+            if (row[i] == 0.0f) continue;
+            char* p = std::to_chars(lead_end, end, last.lower + static_cast<int32_t>(i)).ptr;
+            *p++ = ' ';
+            p = fission::Write_Float_9g(p, row[i]);
+            *p++ = '\n';
+            out += name;
+            out.append(line, p);
         }
-        if (v != T(0)) {
-            out += a.Name();
-            for (std::size_t k = 0; k < rank; ++k) Append(out, " %d", static_cast<int>(index[k]));
-            Append(out, " %.9g\n", static_cast<double>(v));
-        }
-        std::size_t k = rank;
+        // The next row: the odometer of the leading indices.
+        std::size_t k = rank - 1;
         while (k > 0 && index[k - 1] == a.Bounds(k - 1).upper) {
             index[k - 1] = a.Bounds(k - 1).lower;
             --k;
         }
-        if (k == 0) return;
-        ++index[k - 1];
+        if (k > 0) ++index[k - 1];
     }
 }
 
@@ -64,8 +88,15 @@ void Print_Array(std::string& out, const BoundedArray<T>& a) {
 
 std::string State_Dump_Text() {
     std::string out;
+    out.reserve(1 << 22);  // a calculation's dump is a few megabytes
     for (const Shared_Scalar& s : Shared_Scalars()) Print_Scalar(out, s);
-    for (int c = 0; c <= 6; ++c) Append(out, "Yield_Mode %d %.9g\n", c, static_cast<double>(Yield_Mode[c]));
+    for (int c = 0; c <= 6; ++c) {
+        out += "Yield_Mode ";
+        Append_Int(out, c);
+        out += ' ';
+        Append_Value(out, Yield_Mode[c]);
+        out += '\n';
+    }
     Print_Array(out, Beta_Frag);
     Print_Array(out, E_Defo);
     Print_Array(out, Z_Pol);

@@ -38,8 +38,10 @@ public:
             range_[d++] = r;
         }
         std::size_t stride = 1;
+        origin_ = 0;
         for (std::size_t k = rank_; k-- > 0;) {
-            stride_[k] = stride;
+            stride_[k] = static_cast<std::ptrdiff_t>(stride);
+            origin_ += range_[k].lower * stride_[k];
             stride *= static_cast<std::size_t>(range_[k].upper - range_[k].lower + 1);
         }
         data_.assign(stride, T(0));
@@ -85,10 +87,11 @@ private:
         for (std::size_t k = 0; k < R; ++k)
             if (index[k] < range_[k].lower || index[k] > range_[k].upper) OutOfBounds(index.data(), R);
 #endif
-        std::size_t offset = 0;
-        for (std::size_t k = 0; k < R; ++k)
-            offset += static_cast<std::size_t>(index[k] - range_[k].lower) * stride_[k];
-        return offset;
+        // The last index has stride 1; origin_ is the offset the lower
+        // bounds would have, so that no bound is read per access.
+        std::ptrdiff_t offset = index[R - 1] - origin_;
+        for (std::size_t k = 0; k + 1 < R; ++k) offset += index[k] * stride_[k];
+        return static_cast<std::size_t>(offset);
     }
 
     [[noreturn]] void Fail(const char* what) const {
@@ -109,6 +112,7 @@ private:
     const char* name_;
     std::size_t rank_ = 0;
     std::array<Index_Range, 4> range_{};
-    std::array<std::size_t, 4> stride_{};
+    std::array<std::ptrdiff_t, 4> stride_{};
+    std::ptrdiff_t origin_ = 0;  // sum of lower bound times stride over the dimensions
     std::vector<T> data_;
 };

@@ -27,8 +27,9 @@ float U_Pairing(int32_t Z, int32_t A) {
 }
 
 float U_Def_Energy(float Z, float A, float beta) {
-    const float e = LYMASS(Z, A, beta);
-    return f32(widen(e) - LYMASS(Z, A, 0.0f));
+    const Drop_Terms nucleus = U_Drop_Terms(Z, A);
+    const float e = LYMASS_Of(nucleus, beta);
+    return f32(widen(e) - LYMASS_Of(nucleus, 0.0f));
 }
 
 float U_Binding_Macro(float Z, float A, float beta) {
