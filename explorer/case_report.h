@@ -7,9 +7,14 @@
 // A table has key columns (channel, Z, N, A: what a row is about) and value
 // columns, each a named quantity with its unit and, for per-channel
 // columns, its channel.  Values are 32-bit floats, so that nine significant
-// digits write them exactly.  The yields are fragment yields before
-// prompt-neutron emission, per fission, both fragments counted (each
-// distribution sums to 2), or in percent (sum 200) when asked.
+// digits write them exactly.  Yields are per fission, both fragments
+// counted (each distribution sums to 2), or in percent (sum 200) when asked.
+//
+// The tables built here are those of the single calculation of the case:
+// the compound nucleus fissioning at its full excitation (the first chance
+// of multiple-chance fission), its fragments before prompt-neutron
+// emission.  Every title says what its numbers are; the tables of
+// extensions say so too (post-neutron, combined over the chances).
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +29,12 @@
 
 namespace fission {
 
-enum class Key { channel, Z, N, A };
+// What a row is about: a fission channel, a charge, neutron or mass number,
+// or a number of neutrons emitted (nu of P(nu); the neutrons emitted before
+// the fission of a chance).
+enum class Key { channel, Z, N, A, nu };
 
-// "channel", "Z", "N", "A".
+// "channel", "Z", "N", "A", "nu".
 std::string_view Key_Name(Key key);
 
 // A column not about one channel.
@@ -72,16 +80,20 @@ struct Report_Settings {
     double smallest_yield = 0;
 };
 
-// Adds further tables for a case with results.
+// Adds further tables for a case with results.  An extension that throws
+// makes the case an error (its message the case's error line).
 using Report_Extension = std::function<void(const Calculation_Result&, const Report_Settings&, Case_Report&)>;
 
 // The tables of a case: its summary, the channels, Y(A) and Y(Z) with
 // their per-channel parts, and (when asked) per nuclide Y(N, Z), per channel
 // too, with the mean excitation energy and rms spin; then what the
-// extensions add.  A case without a result, or with a value that is not
-// finite, becomes an error with no tables.
+// extensions add.  A case without a result, with a value that is not
+// finite, or whose extension throws, becomes an error with no tables.
 Case_Report Build_Case_Report(std::size_t number, const Case& c, const Outcome& outcome,
                               const Report_Settings& settings, const std::vector<Report_Extension>& extensions = {});
+
+// How the titles name the tables of the single calculation.
+constexpr std::string_view Single_Calculation = "single calculation (first chance)";
 
 // The table of that name, or nullptr.
 const Table* Find_Table(const Case_Report& report, std::string_view name);

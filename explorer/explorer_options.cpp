@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <string_view>
 
+#include "endf/endf_writer.h"
+#include "explorer/endf_output.h"
 #include "explorer/number_text.h"
 #include "explorer/program_version.h"
 #include "input/case_file.h"
@@ -24,8 +27,9 @@ struct Written_Options {
     std::vector<std::string> targets, compounds, spins, parameters;
     std::vector<std::string> neutron, proton, alpha, excitation, above_barrier;
     bool spontaneous = false;
-    std::string cases_file, format, output, output_folder, jobs;
+    std::string cases_file, format, output, output_folder, jobs, compare_file;
     bool dump = false, percent = false, nuclides = false, help = false, version = false, list_parameters = false;
+    bool no_neutrons = false, first_chance_only = false;
 };
 
 // Whether an option was given, by its name.
@@ -50,6 +54,8 @@ Examples:
   fission-yields-explore --target U-235,Pu-239 --neutron 1:20:0.5MeV --format json -o scan.json
   fission-yields-explore --compound Cf-252 --spontaneous --nuclides
   fission-yields-explore --cases cases.csv --output-dir results/ --format csv
+  fission-yields-explore --target U-235 --neutron 0.0253eV,0.5MeV,14MeV --format endf6 -o u235.endf
+  fission-yields-explore --target U-235 --neutron 0.0253eV,14MeV --compare nfy-092_U_235.endf
 
 Nuclides: U-235, U235, 235U or 92235 (ZA).  Energies: a number and its unit
 eV, keV or MeV written together (MeV when none).  Lists: comma-separated
@@ -59,18 +65,36 @@ A case file has the columns system, projectile (neutron, proton, alpha,
 excitation, above-barrier or spontaneous), energy (empty for spontaneous
 fission) and spin (empty for 0), and an optional header line.
 
-Output: yields are pre-neutron fragment yields (before prompt-neutron
-emission), per fission, both fragments counted, so that Y(A), Y(Z) and
-Y(N,Z) each sum to 2 (200 with --percent).  Text shows per case a summary,
-the channel table, Y(A) and Y(Z) (Y(N,Z) with --nuclides), in rows with
-yields of 1e-7 per fission and more; CSV (one row per case and quantity)
-and JSON (one document per run, with the program version and the
-parameters changed) have every yield above 0, Y(N,Z) included.  Channels:
-0 symmetric; 1, 2, 3 asymmetric, placed by their heavy fragment; 4
+Output: yields are per fission, both fragments counted, so that Y(A),
+Y(Z) and Y(N,Z) each sum to 2 (200 with --percent).  Per case: a summary,
+the channel table, Y(A) and Y(Z) (Y(N,Z) with --nuclides) of the single
+calculation (first chance: the compound nucleus fissions at its full
+excitation), before prompt-neutron emission; then its prompt neutrons:
+post-neutron Y(A) (and Y(Z,A)), nu-bar(A), nu-bar, P(nu) and the mean
+neutron energy; for neutron-induced cases also multiple-chance fission:
+the share of each chance, the pre-fission neutrons, and the yields, nu-bar
+and P(nu) combined over the chances.  Every table's title says which it
+is.  --no-neutrons leaves out the neutron tables (faster);
+--first-chance-only leaves out the chances.  Text has rows with yields of
+1e-7 per fission and more; CSV (one row per case and quantity) and JSON
+(one document per run, with the program version and the parameters
+changed) have every yield above 0, Y(N,Z) included.  Channels: 0
+symmetric; 1, 2, 3 asymmetric, placed by their heavy fragment; 4
 asymmetric, placed by its light fragment; 5 and 6 symmetric, with the
 shells of 1 and 2.  Numbers have nine significant digits, enough to read
 back every 32-bit value exactly.  Files appear only when complete.
 --output-dir names files per case, as in U-235_n_2.53e-08MeV_J0.csv.
+
+--format endf6 writes an ENDF-6 fission-product yield file (MF1/MT451 and
+MF8/MT454: the post-neutron independent yields, combined over the
+chances, products below 1e-12 per fission left out, DY = 0, FPS = 0) per
+target, one list per incident energy, or per nucleus fissioning
+spontaneously; several materials need --output-dir (U-235_n.endf,
+Cf-252_sf.endf).  --compare FILE puts the model's post-neutron Y(Z) and
+Y(A) and the mean masses beside those of an ENDF-6 file's MT454 at the
+energies both have (within a relative 1e-6), with the mean |ln ratio| of
+Y(Z) over the elements above 0.5 % and of Y(A) over the masses above
+0.1 %, and says which energies had no match.
 
 In a build with MPI, mpirun spreads the cases over its ranks (each running
 --jobs threads); the output is that of a run in one process.
@@ -117,9 +141,21 @@ void Describe_Options(CLI::App& app, Written_Options& w) {
     app.add_flag("--list-parameters", w.list_parameters, "Lists the model parameters and their values")
         ->disable_flag_override()
         ->group(model);
-    app.add_option("--format", w.format, "Output format, text (default), csv or json: --format csv")
+    app.add_flag("--no-neutrons", w.no_neutrons,
+                 "Pre-neutron yields only, without prompt neutrons and chances (faster): --no-neutrons")
+        ->disable_flag_override()
+        ->group(model);
+    app.add_flag("--first-chance-only", w.first_chance_only,
+                 "Prompt neutrons of the single calculation only, without multiple-chance fission")
+        ->disable_flag_override()
+        ->group(model);
+    app.add_option("--format", w.format, "Output format, text (default), csv, json or endf6: --format csv")
         ->type_name("FORMAT")
-        ->check(CLI::IsMember({"text", "csv", "json"}))
+        ->check(CLI::IsMember({"text", "csv", "json", "endf6"}))
+        ->group(output);
+    app.add_option("--compare", w.compare_file,
+                   "The model beside an ENDF-6 yield file at the energies both have: --compare nfy-092_U_235.endf")
+        ->type_name("FILE")
         ->group(output);
     app.add_flag("--dump", w.dump, "The full raw state of each calculation, as fission-yields-dump writes it")
         ->disable_flag_override()
@@ -288,15 +324,54 @@ std::vector<Case> Build_Cases(const Written_Options& w) {
 }
 
 Output_Format Read_Format(const Written_Options& w) {
+    const bool comparing = !w.compare_file.empty(), endf6 = w.format == "endf6";
     Refuse_Together({{"--dump", w.dump},
                      {"--format", !w.format.empty()},
                      {"--percent", w.dump && w.percent},
-                     {"--nuclides", w.dump && w.nuclides}},
-                    ": the dump is the raw state of the calculation");
+                     {"--nuclides", w.dump && w.nuclides},
+                     {"--no-neutrons", w.dump && w.no_neutrons},
+                     {"--first-chance-only", w.dump && w.first_chance_only},
+                     {"--compare", w.dump && comparing}},
+                    ": the dump is the raw state of the single calculation");
+    Refuse_Together({{"--format endf6", endf6},
+                     {"--percent", endf6 && w.percent},
+                     {"--nuclides", endf6 && w.nuclides},
+                     {"--no-neutrons", endf6 && w.no_neutrons},
+                     {"--compare", endf6 && comparing}},
+                    ": an ENDF-6 file holds the post-neutron yields per fission and nothing else");
+    Refuse_Together({{"--no-neutrons", w.no_neutrons}, {"--first-chance-only", w.first_chance_only}},
+                    ": without prompt neutrons there are no chances");
+    Refuse_Together({{"--no-neutrons", w.no_neutrons}, {"--compare", comparing}},
+                    ": the comparison is of the post-neutron yields");
     if (w.dump) return Output_Format::dump;
     if (w.format == "csv") return Output_Format::csv;
     if (w.format == "json") return Output_Format::json;
+    if (endf6) return Output_Format::endf6;
     return Output_Format::text;
+}
+
+std::string Case_Name(const std::vector<Case>& cases, std::size_t i) {
+    return "case " + std::to_string(i + 1) + " (" + Case_Description(cases[i]) + ")";
+}
+
+// One file per material, one list per energy of it: refuses cases the
+// file cannot hold, and several materials without a folder to put them in.
+void Check_Endf6_Cases(const std::vector<Case>& cases, bool one_file) {
+    // The case at each energy of each file; energies as the file writes them.
+    std::map<std::string, std::map<std::string, std::size_t>> lists;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string refusal = Endf6_Refusal(cases[i]);
+        if (!refusal.empty()) throw Input_Error("--format endf6: " + Case_Name(cases, i) + ": " + refusal);
+        const std::string file = Endf6_File_Name(cases[i]);
+        if (one_file && !lists.empty() && !lists.count(file))
+            throw Input_Error("--format endf6 writes one material per file: " +
+                              Case_Name(cases, lists.begin()->second.begin()->second) + " and " + Case_Name(cases, i) +
+                              " need two; give --output-dir");
+        const auto [at, added] = lists[file].emplace(Endf_Float(Endf6_Energy_eV(cases[i])), i);
+        if (!added)
+            throw Input_Error("--format endf6 has one list per incident energy: " + Case_Name(cases, at->second) +
+                              " and " + Case_Name(cases, i) + " give the same one");
+    }
 }
 
 int Read_Jobs(const std::string& written) {
@@ -311,7 +386,10 @@ Explorer_Options Read_Options(const Written_Options& w) {
     Explorer_Options o;
     o.format = Read_Format(w);
     o.report.percent = w.percent;
-    o.report.nuclides = w.nuclides || o.format == Output_Format::csv || o.format == Output_Format::json;
+    o.report.nuclides = w.nuclides || o.format == Output_Format::csv || o.format == Output_Format::json ||
+                        o.format == Output_Format::endf6;
+    o.post_neutron = !w.no_neutrons && o.format != Output_Format::dump;
+    o.neutrons.multi_chance = !w.first_chance_only;
     // Text is read by people: the core's own threshold of a cell worth
     // counting keeps its tables to the yields that matter.
     if (o.format == Output_Format::text) o.report.smallest_yield = Smallest_Text_Yield;
@@ -324,6 +402,10 @@ Explorer_Options Read_Options(const Written_Options& w) {
     for (const std::string& p : w.parameters)
         o.parameters.push_back(Read_Option("--parameter", [&] { return Parse_Parameter_Override(p); }));
     o.cases = Build_Cases(w);
+    if (o.format == Output_Format::endf6) Check_Endf6_Cases(o.cases, o.output_folder.empty());
+    if (!w.compare_file.empty())
+        o.comparison = std::make_shared<const Reference_Yields>(
+            Read_Option("--compare", [&] { return Read_Reference_Yields(w.compare_file); }));
     return o;
 }
 

@@ -3,10 +3,13 @@
 // own words, the output wanted, and how to run.  Reading it builds and
 // checks every case, so that bad input is refused before anything runs.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "explorer/case_report.h"
+#include "explorer/comparison_tables.h"
+#include "explorer/neutron_tables.h"
 #include "explorer/parameter_table.h"
 #include "explorer/report_writers.h"
 #include "results/case.h"
@@ -20,9 +23,12 @@ struct Explorer_Options {
     std::vector<Parameter_Override> parameters;  // model parameters changed for the run
     Output_Format format = Output_Format::text;
     Report_Settings report;
-    std::string output_file;    // empty: standard output
-    std::string output_folder;  // not empty: one file per case in it
-    int jobs = 1;               // threads
+    bool post_neutron = true;  // the prompt-neutron tables (--no-neutrons: off)
+    Neutron_Options neutrons;
+    std::shared_ptr<const Reference_Yields> comparison;  // --compare FILE
+    std::string output_file;                             // empty: standard output
+    std::string output_folder;                           // not empty: one file per case in it
+    int jobs = 1;                                        // threads
 };
 
 enum class Explorer_Action { run, help, version, list_parameters };
@@ -37,9 +43,11 @@ constexpr int Most_Jobs = 4096;
 // The smallest yield per fission in the rows of text tables.
 constexpr double Smallest_Text_Yield = 1e-7;
 
-// Reads the arguments (argv[0] is the program's name).  Throws Input_Error,
-// one line naming the problem, for an unknown option or nuclide, a bad unit
-// or number, options that conflict, or a case the calculation cannot treat.
+// Reads the arguments (argv[0] is the program's name) and the file to
+// compare with.  Throws Input_Error, one line naming the problem, for an
+// unknown option or nuclide, a bad unit or number, options that conflict,
+// a case the calculation cannot treat, a case or a set of cases an ENDF-6
+// file cannot hold, or a file to compare with that cannot be read.
 Command_Line Parse_Command_Line(int argc, const char* const* argv);
 
 // The text of --help: every option with an example.

@@ -4,6 +4,7 @@
 
 #include "driver/program_setup.h"
 #include "dump/state_dump.h"
+#include "explorer/endf_output.h"
 #include "explorer/number_text.h"
 #include "explorer/parameter_table.h"
 #include "explorer/program_version.h"
@@ -95,7 +96,7 @@ int Run_And_Write(const Explorer_Options& options, const Run_Description& run, C
 int Run_With_Parameters(const Explorer_Options& options, Case_Distribution& distribution) {
     Prepare_Model(stderr);
     const Parameter_Overrides overrides(options.parameters);
-    return Run_And_Write(options, {overrides.Changes(), options.report.percent}, distribution);
+    return Run_And_Write(options, Describe_Run(options, overrides.Changes()), distribution);
 }
 
 }  // namespace
@@ -119,8 +120,10 @@ void Parallel_Rendering::Finish() {
 }
 
 void Parallel_Rendering::Collect_Oldest() {
-    Case_Text text = rendering_.front().get();
+    // Taken out first: a rendering that throws has given up its result.
+    std::future<Case_Text> oldest = std::move(rendering_.front());
     rendering_.pop_front();
+    Case_Text text = oldest.get();
     collect_(text);
 }
 
@@ -138,26 +141,44 @@ std::string Case_File_Name(const Case& c, std::string_view extension) {
            std::string(extension);
 }
 
+std::vector<Report_Extension> Report_Extensions(const Explorer_Options& options) {
+    if (!options.post_neutron) return {};
+    return {Neutron_Extension(options.neutrons, options.comparison)};
+}
+
+Run_Description Describe_Run(const Explorer_Options& options, std::vector<Parameter_Change> changes) {
+    Run_Description run;
+    run.parameters = std::move(changes);
+    run.percent = options.report.percent;
+    run.post_neutron = options.post_neutron;
+    run.combined = options.post_neutron && std::any_of(options.cases.begin(), options.cases.end(),
+                                                       [&](const Case& c) { return Has_Chances(c, options.neutrons); });
+    if (options.comparison) run.comparison = Comparison_Statement(*options.comparison, options.cases);
+    return run;
+}
+
 Case_Text Render_Case(std::size_t index, const Case& c, const Outcome& outcome, const Explorer_Options& options,
                       const Report_Writer& writer, const Run_Description& run) {
-    const Case_Report report = Build_Case_Report(index + 1, c, outcome, options.report);
+    const Case_Report report = Build_Case_Report(index + 1, c, outcome, options.report, Report_Extensions(options));
     Case_Text t;
     t.index = index;
     t.has_result = report.error.empty();
     if (!t.has_result)
         t.error_line = "case " + std::to_string(report.number) + " (" + report.description + "): " + report.error;
-    if (options.output_folder.empty()) {
-        t.text = writer.Case_Section(report, index == 0);
-    } else {
-        t.file_name = Case_File_Name(c, writer.Extension());
-        t.text = writer.Document_Start(run) + writer.Case_Section(report, true) + writer.Document_End();
-    }
+    const bool tape = options.format == Output_Format::endf6, own_file = !options.output_folder.empty();
+    if (own_file) t.file_name = tape ? Endf6_File_Name(c) : Case_File_Name(c, writer.Extension());
+    // A case in a file of its own is a whole document; a tape is one already.
+    t.text = own_file && !tape ? writer.Document_Start(run) + writer.Case_Section(report, true) + writer.Document_End()
+                               : writer.Case_Section(report, index == 0);
     return t;
 }
 
 Run_Output::Run_Output(const Explorer_Options& options, const Report_Writer& writer, const Run_Description& run,
                        std::FILE* standard_output)
-    : standard_output_(standard_output), document_end_(writer.Document_End()) {
+    : standard_output_(standard_output),
+      document_end_(writer.Document_End()),
+      joins_tapes_(options.format == Output_Format::endf6),
+      parameters_(run.parameters) {
     if (!options.output_folder.empty()) {
         folder_ = std::make_unique<Atomic_Folder>(options.output_folder);
         return;
@@ -182,6 +203,10 @@ void Run_Output::Emit(std::string_view text) {
 
 void Run_Output::Add(const Case_Text& text) {
     any_result_ = any_result_ || text.has_result;
+    if (joins_tapes_) {
+        if (text.has_result) tapes_[text.file_name].push_back(text.text);
+        return;
+    }
     if (!folder_) {
         Emit(text.text);
         return;
@@ -194,6 +219,13 @@ void Run_Output::Add(const Case_Text& text) {
 
 bool Run_Output::Finish() {
     if (!any_result_) return false;
+    for (const auto& [name, tapes] : tapes_) {
+        const std::string file = Join_Endf6_Tapes(tapes, parameters_);
+        if (folder_)
+            folder_->Write_File(name, file);
+        else
+            Emit(file);
+    }
     if (folder_) {
         folder_->Commit();
         return true;

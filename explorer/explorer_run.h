@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -90,13 +91,22 @@ public:
 // "U-236_Estar_6.5MeV_J0.csv", "U-236_EaboveBf_1MeV_J0.csv", "Cf-252_sf_J0.csv".
 std::string Case_File_Name(const Case& c, std::string_view extension);
 
-// The text of one case as the options ask for it.
+// The extensions the options ask for: the prompt-neutron tables, and with
+// them the comparison with a file.
+std::vector<Report_Extension> Report_Extensions(const Explorer_Options& options);
+
+// What the run's document says about the whole run.
+Run_Description Describe_Run(const Explorer_Options& options, std::vector<Parameter_Change> changes);
+
+// The text of one case as the options ask for it; for ENDF-6, the tape of
+// its energy, with the file of its material when there is a folder.
 Case_Text Render_Case(std::size_t index, const Case& c, const Outcome& outcome, const Explorer_Options& options,
                       const Report_Writer& writer, const Run_Description& run);
 
 // Where the texts of a run's cases go, in case order: standard output (held
 // back until a case has results, so that a run without any writes
-// nothing), one file, or one file per case.
+// nothing), one file, or one file per case.  ENDF-6 tapes are held until
+// the end and joined into one file per material.
 class Run_Output {
 public:
     // Creates the temporary file or folder; Output_Error when it cannot.
@@ -116,6 +126,9 @@ private:
 
     std::FILE* standard_output_;
     std::string document_end_;
+    bool joins_tapes_;
+    std::vector<Parameter_Change> parameters_;               // for the joined tapes
+    std::map<std::string, std::vector<std::string>> tapes_;  // by file name, in case order
     std::unique_ptr<Atomic_File> file_;
     std::unique_ptr<Atomic_Folder> folder_;
     std::set<std::string> names_used_;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "explorer/endf_output.h"
 #include "explorer/number_text.h"
 #include "explorer/program_version.h"
 #include "input/case_file.h"
@@ -15,6 +16,17 @@ namespace fission {
 namespace {
 
 std::string Yield_Unit(bool percent) { return percent ? "percent" : "per fission"; }
+
+// What the yields of a run are, for the JSON document.
+std::string Yields_Kind(const Run_Description& run) {
+    if (!run.post_neutron) return "pre-neutron fragment yields (before prompt-neutron emission)";
+    return std::string(
+               "pre-neutron fragment yields (before prompt-neutron emission) and post-neutron independent "
+               "yields (after it, before beta decay); each table's title says which") +
+           (run.combined ? ", and whether of the single calculation (first chance) or combined over the chances of "
+                           "multiple-chance fission"
+                         : "; all of the single calculation (first chance)");
+}
 
 std::string Program_Line() { return std::string(Program_Name()) + " " + std::string(Program_Version()); }
 
@@ -94,8 +106,8 @@ std::string Text_Grid(const Table& t) {
 class Text_Writer : public Report_Writer {
 public:
     std::string Document_Start(const Run_Description& run) const override {
-        return Program_Line() + "\n" + Yield_Statement(run.percent) +
-               "\nModel parameters changed: " + Parameter_List(run) + "\n";
+        return Program_Line() + "\n" + Yield_Statement(run) + "\nModel parameters changed: " + Parameter_List(run) +
+               "\n" + (run.comparison.empty() ? "" : run.comparison + ".\n");
     }
     std::string Case_Section(const Case_Report& report, bool) const override {
         std::string text = "\n=== Case " + std::to_string(report.number) + ": " + report.description;
@@ -114,9 +126,10 @@ public:
 class Csv_Writer : public Report_Writer {
 public:
     std::string Document_Start(const Run_Description& run) const override {
-        return "# " + Program_Line() + "\n# " + Yield_Statement(run.percent) +
+        return "# " + Program_Line() + "\n# " + Yield_Statement(run) +
                "\n# Model parameters changed: " + Parameter_List(run) + "\n" +
-               "case,system,projectile,energy_MeV,spin_hbar,compound,quantity,channel,Z,N,A,value,unit\n";
+               (run.comparison.empty() ? "" : "# " + run.comparison + ".\n") +
+               "case,system,projectile,energy_MeV,spin_hbar,compound,quantity,channel,Z,N,A,nu,value,unit\n";
     }
     std::string Case_Section(const Case_Report& report, bool) const override {
         if (!report.error.empty()) return "# " + Case_Heading(report) + ": error: " + report.error + "\n";
@@ -138,18 +151,19 @@ public:
 private:
     static void Append_Table(const Table& t, const std::string& prefix, std::string& text) {
         for (const Row& row : t.rows) {
-            // channel, Z, N, A: from the row's keys, the channel also from a per-channel column.
-            std::string coordinate[4];
+            // channel, Z, N, A, nu: from the row's keys, the channel also from a per-channel column.
+            std::string coordinate[5];
             for (std::size_t k = 0; k < t.keys.size(); ++k)
                 coordinate[static_cast<std::size_t>(t.keys[k])] = std::to_string(row.keys[k]);
-            const std::string nuclide = "," + coordinate[1] + "," + coordinate[2] + "," + coordinate[3] + ",";
+            const std::string keys =
+                "," + coordinate[1] + "," + coordinate[2] + "," + coordinate[3] + "," + coordinate[4] + ",";
             for (std::size_t c = 0; c < t.columns.size(); ++c) {
                 const Column& column = t.columns[c];
                 text += prefix;
                 text += column.quantity;
                 text += ',';
                 text += column.channel == All_Channels ? coordinate[0] : std::to_string(column.channel);
-                text += nuclide;
+                text += keys;
                 Append_Number(text, row.values[c]);
                 text += ',';
                 text += column.unit;
@@ -192,7 +206,7 @@ public:
     std::string Document_Start(const Run_Description& run) const override {
         std::string text = "{\"program\": " + Json_String(std::string(Program_Name())) +
                            ",\n\"version\": " + Json_String(std::string(Program_Version())) +
-                           ",\n\"yields\": \"pre-neutron fragment yields (before prompt-neutron emission)\"" +
+                           ",\n\"yields\": " + Json_String(Yields_Kind(run)) +
                            ",\n\"normalisation\": " + Json_String(Normalisation_Statement(run.percent)) +
                            ",\n\"yield_unit\": " + Json_String(Yield_Unit(run.percent)) +
                            ",\n\"parameters_changed\": [";
@@ -201,7 +215,9 @@ public:
             text += std::string(i ? ", " : "") + "{\"name\": " + Json_String(p.name) +
                     ", \"value\": " + Number_Text(p.value) + ", \"built_in\": " + Number_Text(p.previous) + "}";
         }
-        return text + "],\n\"cases\": [\n";
+        text += "]";
+        if (!run.comparison.empty()) text += ",\n\"comparison\": " + Json_String(run.comparison);
+        return text + ",\n\"cases\": [\n";
     }
     std::string Case_Section(const Case_Report& report, bool first) const override {
         std::string text = std::string(first ? "" : ",\n") + "  {\"case\": " + std::to_string(report.number) +
@@ -249,6 +265,16 @@ std::string Yield_Statement(bool percent) {
     return "Pre-neutron fragment yields (before prompt-neutron emission), " + Normalisation_Statement(percent) + ".";
 }
 
+std::string Yield_Statement(const Run_Description& run) {
+    if (!run.post_neutron) return Yield_Statement(run.percent);
+    return "Fragment yields " + Normalisation_Statement(run.percent) +
+           ". Each table's title says what it holds: pre-neutron yields (fragments at scission) or post-neutron "
+           "yields (after prompt-neutron emission, before beta decay: independent yields as evaluated files give "
+           "them); of the single calculation (first chance: the compound nucleus fissions at its full excitation)" +
+           (run.combined ? " or combined over the chances of multiple-chance fission (neutron-induced cases)" : "") +
+           ".";
+}
+
 std::unique_ptr<Report_Writer> Make_Report_Writer(Output_Format format) {
     switch (format) {
         case Output_Format::text:
@@ -258,9 +284,11 @@ std::unique_ptr<Report_Writer> Make_Report_Writer(Output_Format format) {
         case Output_Format::json:
             return std::make_unique<Json_Writer>();
         case Output_Format::dump:
+            return std::make_unique<Dump_Writer>();
+        case Output_Format::endf6:
             break;
     }
-    return std::make_unique<Dump_Writer>();
+    return Make_Endf6_Writer();
 }
 
 }  // namespace fission

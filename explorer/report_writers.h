@@ -8,21 +8,26 @@
 // Numbers are written with nine significant digits (number_text.h), which
 // read back to the same 32-bit float.
 //
-// CSV, one row per case and quantity (and channel, nuclide, mass or charge):
-//   case,system,projectile,energy_MeV,spin_hbar,compound,quantity,channel,Z,N,A,value,unit
-// after comment lines (#) that state what the yields are and the parameters
-// changed; a case without results is a comment line "# case 3 (...): error: ...".
-// The quantity names are unique over all tables of a case.
+// CSV, one row per case and quantity (and channel, nuclide, mass, charge or
+// number of neutrons):
+//   case,system,projectile,energy_MeV,spin_hbar,compound,quantity,channel,Z,N,A,nu,value,unit
+// after comment lines (#) that state what the yields are, the parameters
+// changed and what was compared; a case without results is a comment line
+// "# case 3 (...): error: ...".  The quantity names are unique over all
+// tables of a case.
 //
 // JSON, one document a run:
 //   {"program", "version", "yields", "normalisation", "yield_unit",
-//    "parameters_changed": [{"name", "value", "built_in"}],
+//    "parameters_changed": [{"name", "value", "built_in"}], ["comparison",]
 //    "cases": [{"case", "system", "projectile", "energy_MeV", "spin_hbar",
 //               "compound", "description",
 //               "tables": {NAME: {"title", "keys", "columns", "rows"}}}
 //              or {..., "error": "..."}]}
 // where each row lists its keys (as "keys" names them) and then the values
 // of the columns ({"quantity", "channel" (null: all channels), "unit", "label"}).
+//
+// ENDF-6 (endf_output.h): each case is a tape of its own energy, which the
+// run joins into one file per material.
 
 #include <memory>
 #include <string>
@@ -34,12 +39,15 @@
 
 namespace fission {
 
-enum class Output_Format { text, csv, json, dump };
+enum class Output_Format { text, csv, json, dump, endf6 };
 
 // What a document says about the whole run.
 struct Run_Description {
     std::vector<Parameter_Change> parameters;  // the model parameters changed for the run
     bool percent = false;                      // yields in percent
+    bool post_neutron = false;                 // the cases have the post-neutron tables (neutron_tables.h)
+    bool combined = false;                     // and neutron-induced cases those combined over the chances
+    std::string comparison = {};               // what --compare compares (comparison_tables.h), or empty
 };
 
 class Report_Writer {
@@ -49,7 +57,7 @@ public:
     // One case; `first` when no case comes before it in the document.
     virtual std::string Case_Section(const Case_Report& report, bool first) const = 0;
     virtual std::string Document_End() const = 0;
-    // The file name extension of the format: "txt", "csv", "json", "dump".
+    // The file name extension of the format: "txt", "csv", "json", "dump", "endf".
     virtual std::string_view Extension() const = 0;
 };
 
@@ -59,5 +67,9 @@ std::unique_ptr<Report_Writer> Make_Report_Writer(Output_Format format);
 std::string Normalisation_Statement(bool percent);
 // One sentence saying what the yields are and how they are normalised.
 std::string Yield_Statement(bool percent);
+// The same for a run: with post-neutron tables, how the titles tell
+// pre-neutron from post-neutron yields and the single calculation from
+// the combination over the chances.
+std::string Yield_Statement(const Run_Description& run);
 
 }  // namespace fission

@@ -145,7 +145,7 @@ TEST(CommandLine, RefusesBadInputWithOneLineNamingTheProblem) {
         {{"--compound", "U-236", "--spontaneous", "--dump", "--percent"}, "--dump and --percent cannot"},
         {{"--compound", "U-236", "--spontaneous", "-o", "a", "--output-dir", "b"}, "--output and --output-dir cannot"},
         {{"--compound", "U-236", "--spontaneous", "--output-dir", "-"}, "--output-dir needs a folder"},
-        {{"--compound", "U-236", "--spontaneous", "--format", "xml"}, "--format: xml not in {text,csv,json}"},
+        {{"--compound", "U-236", "--spontaneous", "--format", "xml"}, "--format: xml not in {text,csv,json,endf6}"},
         {{"--compound", "U-236", "--spontaneous", "--format", "csv", "--format", "json"}, "--format"},
         {{"--compound", "U-236", "--spontaneous=1"}, "spontaneous"},
         {{"--compound", "U-236", "--spontaneous", "--jobs", "0"}, "--jobs must be 1 to 4096"},
@@ -158,6 +158,34 @@ TEST(CommandLine, RefusesBadInputWithOneLineNamingTheProblem) {
         {{"--compound", "U-236", "--spontaneous", "extra"}, "extra"},
         {{"--compound", "", "--spontaneous"}, "--compound has an empty value"},
         {{"--list-parameters", "--compound", "U-236"}, "--list-parameters takes no other options"},
+        {{"--compound", "U-236", "--spontaneous", "--format", "endf5"}, "--format: endf5 not in {text,csv,json,endf6}"},
+        {{"--compound", "U-236", "--spontaneous", "--no-neutrons", "--first-chance-only"},
+         "--no-neutrons and --first-chance-only cannot be combined"},
+        {{"--compound", "U-236", "--spontaneous", "--dump", "--no-neutrons"}, "--dump and --no-neutrons cannot"},
+        {{"--compound", "U-236", "--spontaneous", "--dump", "--compare", "x.endf"}, "--dump and --compare cannot"},
+        {{"--compound", "U-236", "--spontaneous", "--no-neutrons", "--compare", "x.endf"},
+         "--no-neutrons and --compare cannot be combined"},
+        {{"--compound", "U-236", "--spontaneous", "--compare", "no_such_file.endf"},
+         "--compare: cannot open the ENDF-6 file \"no_such_file.endf\""},
+        {{"--compound", "U-236", "--spontaneous", "--format", "endf6", "--percent"},
+         "--format endf6 and --percent cannot be combined"},
+        {{"--compound", "U-236", "--spontaneous", "--format", "endf6", "--no-neutrons"},
+         "--format endf6 and --no-neutrons cannot be combined"},
+        {{"--compound", "U-236", "--spontaneous", "--format", "endf6", "--compare", "x.endf"},
+         "--format endf6 and --compare cannot be combined"},
+        {{"--target", "U-238", "--proton", "12MeV", "--format", "endf6"},
+         "--format endf6: case 1 (U-238 + p 12 MeV): ENDF-6 File 8 holds the yields of neutron-induced and "
+         "spontaneous fission, not of proton cases"},
+        {{"--compound", "U-236", "--excitation", "6", "--format", "endf6"}, "not of excitation cases"},
+        {{"--compound", "U-236", "--above-barrier", "1", "--format", "endf6"}, "not of above-barrier cases"},
+        {{"--target", "U-235", "--neutron", "0", "--format", "endf6"}, "incident energies above 0"},
+        {{"--target", "U-235,Pu-239", "--neutron", "1", "--format", "endf6"},
+         "one material per file: case 1 (U-235 + n 1 MeV) and case 2 (Pu-239 + n 1 MeV) need two; give --output-dir"},
+        {{"--target", "U-235", "--neutron", "1", "--spin", "0,2", "--format", "endf6", "--output-dir", "d"},
+         "one list per incident energy: case 1 (U-235 + n 1 MeV) and case 2"},
+        {{"--target", "U-235", "--neutron", "1MeV,1000keV", "--format", "endf6"}, "one list per incident energy"},
+        {{"--compound", "Cf-252", "--spontaneous", "--spin", "0,1", "--format", "endf6"},
+         "one list per incident energy"},
     };
     for (const Bad_Line& line : lines) {
         const std::string message = Refusal(line.args);
@@ -202,6 +230,25 @@ TEST(CommandLine, OutputOptions) {
     EXPECT_EQ(with({"--output-dir", "results"}).output_folder, "results");
     EXPECT_EQ(with({"-j", "3"}).jobs, 3);
 
+    EXPECT_TRUE(text.post_neutron);
+    EXPECT_TRUE(text.neutrons.multi_chance);
+    EXPECT_EQ(text.comparison, nullptr);
+    EXPECT_FALSE(with({"--no-neutrons"}).post_neutron);
+    EXPECT_FALSE(with({"--first-chance-only"}).neutrons.multi_chance);
+    EXPECT_TRUE(with({"--first-chance-only"}).post_neutron);
+    // The dump is the raw state of the single calculation: nothing to add to it.
+    EXPECT_FALSE(with({"--dump"}).post_neutron);
+    const Explorer_Options endf6 = with({"--format", "endf6"});
+    EXPECT_EQ(endf6.format, Output_Format::endf6);
+    EXPECT_TRUE(endf6.report.nuclides);
+    EXPECT_FALSE(endf6.report.percent);
+    EXPECT_EQ(endf6.report.smallest_yield, 0.0);
+    EXPECT_TRUE(endf6.post_neutron);
+    // One material in several files' worth of energies, and several materials in a folder.
+    EXPECT_EQ(Cases_Of({"--target", "U-235", "--neutron", "14,0.0253eV", "--format", "endf6"}).size(), 2u);
+    EXPECT_EQ(Cases_Of({"--target", "U-235,Pu239", "--neutron", "1", "--format", "endf6", "--output-dir", "d"}).size(),
+              2u);
+
     const Explorer_Options changed = with({"--parameter", "P_Curv_1=1.5", "--parameter", "P_E_Damp=0.1"});
     ASSERT_EQ(changed.parameters.size(), 2u);
     EXPECT_EQ(changed.parameters[0].name, "P_Curv_1");
@@ -218,17 +265,36 @@ TEST(CommandLine, ActionsBesidesRunning) {
 
 TEST(CommandLine, HelpShowsEveryOptionWithAnExample) {
     const std::string help = Help_Text();
-    const char* options[] = {"--target",    "--compound",        "--cases",         "--neutron",     "--proton",
-                             "--alpha",     "--excitation",      "--above-barrier", "--spontaneous", "--spin",
-                             "--parameter", "--list-parameters", "--format",        "--dump",        "--percent",
-                             "--nuclides",  "--output",          "--output-dir",    "--jobs",        "--version",
-                             "--help"};
+    const char* options[] = {"--target",
+                             "--compound",
+                             "--cases",
+                             "--neutron",
+                             "--proton",
+                             "--alpha",
+                             "--excitation",
+                             "--above-barrier",
+                             "--spontaneous",
+                             "--spin",
+                             "--parameter",
+                             "--list-parameters",
+                             "--format",
+                             "--dump",
+                             "--percent",
+                             "--nuclides",
+                             "--output",
+                             "--output-dir",
+                             "--jobs",
+                             "--version",
+                             "--help",
+                             "--no-neutrons",
+                             "--first-chance-only",
+                             "--compare"};
     for (const char* option : options) {
         const std::size_t at = help.find(option);
         ASSERT_NE(at, std::string::npos) << option;
     }
-    for (const char* example :
-         {"--neutron 0.0253eV,0.5MeV", "--parameter P_", "1:20:0.5MeV", "Exit status", "sum to 2"})
+    for (const char* example : {"--neutron 0.0253eV,0.5MeV", "--parameter P_", "1:20:0.5MeV", "Exit status", "sum to 2",
+                                "endf6", "--compare nfy-092_U_235.endf", "U-235_n.endf"})
         EXPECT_NE(help.find(example), std::string::npos) << example;
 }
 

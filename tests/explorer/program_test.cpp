@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "endf/endf_reader.h"
 #include "explorer/program_version.h"
 
 namespace {
@@ -107,6 +108,11 @@ TEST_F(Program_Test, BadInputExitsWithTwoAndWritesNothing) {
         {"--compound", "U-236", "--spontaneous", "--parameter", "P_Nothing=1"},
         {"--compound", "U-236", "--spontaneous", "--parameter", "P_Curv_1=1", "--parameter", "P_Curv_1=2"},
         {"--cases", "missing.csv"},
+        {"--target", "U-238", "--proton", "12MeV", "--format", "endf6"},
+        {"--compound", "U-236", "--excitation", "7", "--format", "endf6"},
+        {"--target", "U-235", "--neutron", "1", "--spin", "0,1", "--format", "endf6"},
+        {"--target", "U-235", "--neutron", "1", "--compare", "missing.endf"},
+        {"--target", "U-235", "--neutron", "1", "--no-neutrons", "--compare", "missing.endf"},
     };
     for (const std::vector<std::string>& args : bad)
         for (const char* output : {"-o", "--output-dir"}) {
@@ -220,6 +226,117 @@ TEST_F(Program_Test, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(parameters.status, 0);
     EXPECT_EQ(Lines(parameters.out).size(), 69u);
     EXPECT_EQ(parameters.out.rfind("P_Z_Pos_1_Shift -0.17100", 0), 0u) << parameters.out.substr(0, 80);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- ENDF-6 files and the comparison with them ----
+
+fission::Fission_Yield_Material Read_Endf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return fission::Read_Endf6(in, path.string());
+}
+
+double Total_Yield(const fission::Energy_Yields& e) {
+    double total = 0;
+    for (const fission::Product_Yield& p : e.products) total += p.Y;
+    return total;
+}
+
+TEST_F(Program_Test, AnEndf6FileReadsBackWithOneListPerEnergy) {
+    const Program_Run run =
+        Explore({"--target", "U-235", "--neutron", "14MeV,0.0253eV", "--format", "endf6", "-o", "u235.endf"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const fission::Fission_Yield_Material m = Read_Endf(Folder() / "u235.endf");
+    EXPECT_EQ(m.ZA, 92235.0);
+    EXPECT_EQ(m.NSUB, fission::Neutron_Induced_Sublibrary);
+    EXPECT_NEAR(m.AWR, 233.025, 1e-3);
+    ASSERT_EQ(m.independent.size(), 2u);
+    EXPECT_EQ(m.independent[0].energy_eV, 0.0253);
+    EXPECT_EQ(m.independent[1].energy_eV, 1.4e7);
+    for (const fission::Energy_Yields& e : m.independent) EXPECT_NEAR(Total_Yield(e), 2.0, 1e-5) << e.energy_eV;
+    EXPECT_TRUE(m.cumulative.empty());
+    EXPECT_NE(m.description.front().find("fission-yields-explore"), std::string::npos);
+}
+
+TEST_F(Program_Test, EveryMaterialHasItsFileInTheFolder) {
+    const Program_Run run =
+        Explore({"--target", "U-235,Th-232", "--neutron", "1MeV", "--format", "endf6", "--output-dir", "yields"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Files(Folder() / "yields"), (std::vector<std::string>{"Th-232_n.endf", "U-235_n.endf"}));
+    EXPECT_EQ(Read_Endf(Folder() / "yields" / "Th-232_n.endf").ZA, 90232.0);
+}
+
+// The text of a tape with the program's version taken out, so that the
+// numbers are compared whatever the version: the data columns of each line
+// without their trailing blanks, then the line's own columns 67-80.
+std::string Without_Version(const std::string& tape) {
+    const std::string version(fission::Program_Version());
+    std::string text;
+    for (std::string line : Lines(tape)) {
+        std::string data = line.substr(0, std::min<std::size_t>(66, line.size()));
+        for (std::size_t at; (at = data.find(version)) != std::string::npos;) data.replace(at, version.size(), "@");
+        data.erase(data.find_last_not_of(' ') + 1);
+        text += data + "|" + (line.size() > 66 ? line.substr(66) : "") + "\n";
+    }
+    return text;
+}
+
+TEST_F(Program_Test, TheSpontaneousFissionFileOfCf252IsTheGoldenOne) {
+    const Program_Run run = Explore({"--compound", "Cf-252", "--spontaneous", "--format", "endf6", "-o", "cf.endf"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string written = Read(Folder() / "cf.endf");
+    const std::string golden = Read(fs::path(SOURCE_DIR) / "tests" / "explorer" / "data" / "Cf-252_sf.endf");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_TRUE(Without_Version(written) == Without_Version(golden))
+        << "the Cf-252 file differs from tests/explorer/data/Cf-252_sf.endf";
+    const fission::Fission_Yield_Material m = Read_Endf(Folder() / "cf.endf");
+    EXPECT_EQ(m.NSUB, fission::Spontaneous_Fission_Sublibrary);
+    ASSERT_EQ(m.independent.size(), 1u);
+    EXPECT_EQ(m.independent[0].energy_eV, 0.0);
+}
+
+TEST_F(Program_Test, AMalformedFileToCompareWithIsRefusedWithItsLine) {
+    const fs::path file = Folder().parent_path() / "broken.endf";
+    std::ofstream(file) << "a title line\n 9.223500+4 2.330250+2         -1          1         99          09228 1451\n"
+                        << "short\n";
+    const Program_Run run = Explore({"--target", "U-235", "--neutron", "1", "--compare", file.string(), "-o", "out"});
+    EXPECT_EQ(run.status, 2);
+    Expect_One_Message(run, "broken file");
+    EXPECT_NE(run.err.find("--compare: " + file.string() + ":3: "), std::string::npos) << run.err;
+    EXPECT_TRUE(Files(Folder()).empty());
+}
+
+// The figures --compare gives against the evaluated U-235 file, from the
+// text it prints: "  mean |ln ratio| Y(Z), file > 0.5 %  0.135".
+std::vector<double> Figures(const std::string& text, const std::string& label) {
+    std::vector<double> figures;
+    for (const std::string& line : Lines(text))
+        if (line.rfind("  " + label, 0) == 0) figures.push_back(std::stod(line.substr(line.find_last_of(' ') + 1)));
+    return figures;
+}
+
+TEST_F(Program_Test, TheModelBesideTheEvaluatedU235File) {
+    const std::string file = std::string(SOURCE_DIR) + "/../shared/data/evaluated/nfy-092_U_235.endf";
+    if (!fs::exists(file)) GTEST_SKIP() << "no evaluated file at " << file;
+    const Program_Run run =
+        Explore({"--target", "U-235", "--neutron", "0.0253eV,0.5MeV,2MeV,14MeV", "--compare", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("cases 1 at 0.0253 eV, 2 at 500000 eV, 4 at 14000000 eV; cases without an energy of the "
+                           "file: 3 (U-235 + n 2 MeV)."),
+              std::string::npos);
+    for (const char* label : {"mean |ln ratio| Y(Z), file > 0.5 %", "mean |ln ratio| Y(A), file > 0.1 %"}) {
+        const std::vector<double> figures = Figures(run.out, label);
+        ASSERT_EQ(figures.size(), 3u) << label;
+        for (double f : figures) {
+            EXPECT_GT(f, 0.0) << label;
+            EXPECT_LT(f, 0.3) << label;
+        }
+    }
+    EXPECT_EQ(Figures(run.out, "Y(A) the model misses"), (std::vector<double>{0, 0, 0}));
 }
 
 }  // namespace

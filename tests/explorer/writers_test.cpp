@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,8 @@ int Integer_Or_None(const std::string& field) { return field.empty() ? -1 : std:
 
 float Read_Back(const std::string& written) { return static_cast<float>(std::strtod(written.c_str(), nullptr)); }
 
-const char* const Csv_Header = "case,system,projectile,energy_MeV,spin_hbar,compound,quantity,channel,Z,N,A,value,unit";
+const char* const Csv_Header =
+    "case,system,projectile,energy_MeV,spin_hbar,compound,quantity,channel,Z,N,A,nu,value,unit";
 
 TEST(CsvWriter, EveryNumberReadsBackToTheResultExactly) {
     const Outcome& o = Thermal_U235_Outcome();
@@ -148,12 +150,13 @@ TEST(CsvWriter, EveryNumberReadsBackToTheResultExactly) {
     std::size_t values = 0;
     while (std::getline(csv, line)) {
         const std::vector<std::string> f = Split(line, ',');
-        ASSERT_EQ(f.size(), 13u) << line;
+        ASSERT_EQ(f.size(), 14u) << line;
+        EXPECT_EQ(f[11], "") << line;
         ASSERT_EQ(f[0] + "," + f[1] + "," + f[2] + "," + f[3] + "," + f[4] + "," + f[5],
                   "1,U-235,neutron,2.53e-08,0,U-236");
         const float expected = reference.Value(f[6], Integer_Or_None(f[7]), Integer_Or_None(f[8]),
                                                Integer_Or_None(f[9]), Integer_Or_None(f[10]));
-        ASSERT_EQ(Read_Back(f[11]), expected) << line;
+        ASSERT_EQ(Read_Back(f[12]), expected) << line;
         ++values;
     }
     EXPECT_EQ(values, reference.Count());
@@ -279,11 +282,35 @@ TEST(ReportWriters, TablesAddedByAnExtensionAppearInEveryFormat) {
     };
     const Case_Report report = Report_Of(Thermal_U235_Outcome(), {}, 1, {post_neutron});
     EXPECT_NE(Document(Output_Format::csv, {report})
-                  .find("\n1,U-235,neutron,2.53e-08,0,U-236,post_neutron_yield_A,,,,95,0.25,per fission\n"),
+                  .find("\n1,U-235,neutron,2.53e-08,0,U-236,post_neutron_yield_A,,,,95,,0.25,per fission\n"),
               std::string::npos);
     const nlohmann::json doc = nlohmann::json::parse(Document(Output_Format::json, {report}));
     EXPECT_EQ(doc["cases"][0]["tables"]["post_neutron_yields"]["rows"][0], nlohmann::json::parse("[95, 0.25]"));
     EXPECT_NE(Document(Output_Format::text, {report}).find("Post-neutron mass yields (test)\n"), std::string::npos);
+}
+
+TEST(CaseReport, AnExtensionThatThrowsMakesTheCaseAnError) {
+    const Report_Extension failing = [](const Calculation_Result&, const Report_Settings&, Case_Report& r) {
+        r.tables.push_back({"partial", "A table the failure leaves behind", {}, {}, {}});
+        throw std::runtime_error("prompt neutrons: the cascade found no mass");
+    };
+    const Case_Report report = Report_Of(Thermal_U235_Outcome(), {}, 1, {failing});
+    EXPECT_TRUE(report.tables.empty());
+    EXPECT_EQ(report.error, "prompt neutrons: the cascade found no mass");
+}
+
+TEST(ReportWriters, TheRunsStatementsComeFirst) {
+    Run_Description run;
+    run.post_neutron = true;
+    run.comparison = "Compared with u235.endf";
+    const std::string text = Document(Output_Format::text, {}, run);
+    EXPECT_NE(text.find("\nCompared with u235.endf.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("pre-neutron yields (fragments at scission) or post-neutron"), std::string::npos) << text;
+    EXPECT_EQ(text.find("combined over the chances"), std::string::npos) << text;
+    EXPECT_NE(Document(Output_Format::csv, {}, run).find("\n# Compared with u235.endf.\ncase,"), std::string::npos);
+    const nlohmann::json doc = nlohmann::json::parse(Document(Output_Format::json, {}, run));
+    EXPECT_EQ(doc["comparison"], "Compared with u235.endf");
+    EXPECT_FALSE(nlohmann::json::parse(Document(Output_Format::json, {})).contains("comparison"));
 }
 
 TEST(TextWriter, TableColumnsAreAligned) {

@@ -1,0 +1,196 @@
+#include "explorer/comparison_tables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <ios>
+#include <system_error>
+#include <fstream>
+
+#include "endf/endf_reader.h"
+#include "endf/yield_comparison.h"
+#include "explorer/number_text.h"
+#include "explorer/report_tables.h"
+#include "input/input_error.h"
+#include "input/nuclides.h"
+
+namespace fission {
+
+namespace {
+
+// Cases and energies listed by name in the statement; the rest are counted.
+constexpr std::size_t Most_Listed = 20;
+
+Nuclide Material_Nuclide(const Fission_Yield_Material& m) {
+    const auto za = static_cast<int32_t>(m.ZA);
+    return {Charge_Number(za), Mass_Number(za)};
+}
+
+bool Same_Energy(double a, double b) { return std::fabs(a - b) <= Energy_Match_Tolerance * std::max(a, b); }
+
+std::string Material_Description(const Fission_Yield_Material& m) {
+    const std::string nuclide = Nuclide_Name(Material_Nuclide(m));
+    return m.NSUB == Spontaneous_Fission_Sublibrary ? nuclide + " spontaneous fission" : nuclide + " + n";
+}
+
+std::string Energy_Text(double energy_eV) { return Number_Text(energy_eV) + " eV"; }
+
+// "a, b, c" of at most Most_Listed items, "and N more" after them.
+std::string Listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < Most_Listed; ++i) text += (i ? ", " : "") + items[i];
+    if (items.size() > Most_Listed) text += " and " + std::to_string(items.size() - Most_Listed) + " more";
+    return text;
+}
+
+Yield_Map Positive_Map(const std::vector<double>& values) {
+    Yield_Map map;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i] > 0) map[static_cast<int32_t>(i)] = values[i];
+    return map;
+}
+
+std::vector<double> As_Vector(const Yield_Map& map, std::size_t size) {
+    std::vector<double> values(size, 0.0);
+    for (const auto& [key, yield] : map)
+        if (key >= 0 && static_cast<std::size_t>(key) < size) values[static_cast<std::size_t>(key)] = yield;
+    return values;
+}
+
+// The model's and the file's yields over one key, side by side.
+Table Side_By_Side(std::string name, std::string title, Key key, const std::string& symbol, const Yield_Map& model,
+                   const Yield_Map& file, const Yield_Scale& scale) {
+    const auto last_key = [](const Yield_Map& m) { return m.empty() ? -1 : m.rbegin()->first; };
+    const std::size_t size = static_cast<std::size_t>(std::max({last_key(model), last_key(file), -1}) + 1);
+    const std::vector<double> by_model = As_Vector(model, size), by_file = As_Vector(file, size);
+    std::vector<double> either(size);
+    for (std::size_t i = 0; i < size; ++i) either[i] = std::max(by_model[i], by_file[i]);
+    const std::string suffix = symbol == "Z" ? "Z" : "A";
+    return Series_Table(
+        std::move(name), std::move(title), key,
+        {{{"compared_model_yield_" + suffix, All_Channels, scale.Unit(), "model Y(" + symbol + ")"}, by_model},
+         {{"compared_file_yield_" + suffix, All_Channels, scale.Unit(), "file Y(" + symbol + ")"}, by_file}},
+        either, scale);
+}
+
+std::optional<Group_Masses> Group_Masses_Of(const Yield_Map& mass_yields, int32_t A_CN) {
+    try {
+        return Mean_Group_Masses(mass_yields, A_CN);
+    } catch (const Input_Error&) {
+        return std::nullopt;  // a group without yield has no mean mass
+    }
+}
+
+// The summary's values: the mean masses of a side, the figures of a key.
+void Add_Masses(Value_List& list, const std::string& side, const std::optional<Group_Masses>& g, int32_t A_CN) {
+    if (!g) return;
+    list.Add(side + "_mean_A_light", "u", side + " mean A, light group", g->light);
+    list.Add(side + "_mean_A_heavy", "u", side + " mean A, heavy group", g->heavy);
+    list.Add(side + "_mass_balance_nu", "neutrons per fission", side + " A_CN - <A_L> - <A_H>",
+             A_CN - g->light - g->heavy);
+}
+
+void Add_Figure(Value_List& list, const std::string& key, const std::string& threshold, const Log_Ratio_Figure& f) {
+    if (f.mean_abs_log_ratio)
+        list.Add("mean_abs_ln_ratio_" + key, "", "mean |ln ratio| Y(" + key + "), file > " + threshold,
+                 *f.mean_abs_log_ratio);
+    list.Add("compared_" + key, "", "Y(" + key + ") compared", f.compared);
+    list.Add("missing_" + key, "", "Y(" + key + ") the model misses", f.missing);
+}
+
+}  // namespace
+
+Reference_Yields Read_Reference_Yields(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw Input_Error(Quoted(path) + " is a folder, not an ENDF-6 file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Input_Error("cannot open the ENDF-6 file " + Quoted(path));
+    Reference_Yields r{path, {}};
+    try {
+        r.material = Read_Endf6(in, path);
+    } catch (const std::ios_base::failure&) {
+        // The stream's buffer reports a failed read (a device, say) by throwing.
+        throw Input_Error("cannot read the ENDF-6 file " + Quoted(path));
+    }
+    if (r.material.independent.empty())
+        throw Input_Error(Printable(path) + ": no independent yields (MF8/MT454) to compare with");
+    return r;
+}
+
+std::optional<std::size_t> Matching_Energy(const Reference_Yields& reference, const Case& c) {
+    const Fission_Yield_Material& m = reference.material;
+    const bool neutron = m.NSUB == Neutron_Induced_Sublibrary && c.projectile == Projectile::neutron;
+    const bool spontaneous = m.NSUB == Spontaneous_Fission_Sublibrary && c.projectile == Projectile::spontaneous;
+    if (!(neutron || spontaneous) || m.header.LISO != 0 || c.nucleus != Material_Nuclide(m)) return std::nullopt;
+    const double energy_eV = neutron ? c.energy_MeV * 1e6 : 0.0;
+    for (std::size_t i = 0; i < m.independent.size(); ++i)
+        if (Same_Energy(energy_eV, m.independent[i].energy_eV)) return i;
+    return std::nullopt;
+}
+
+std::string Comparison_Statement(const Reference_Yields& reference, const std::vector<Case>& cases) {
+    const Fission_Yield_Material& m = reference.material;
+    std::vector<std::string> energies, matched, unmatched;
+    std::vector<bool> energy_used(m.independent.size(), false);
+    for (const Energy_Yields& e : m.independent) energies.push_back(Number_Text(e.energy_eV));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::optional<std::size_t> energy = Matching_Energy(reference, cases[i]);
+        const std::string number = std::to_string(i + 1);
+        if (energy) {
+            energy_used[*energy] = true;
+            matched.push_back(number + " at " + Energy_Text(m.independent[*energy].energy_eV));
+        } else {
+            unmatched.push_back(number + " (" + Case_Description(cases[i]) + ")");
+        }
+    }
+    std::vector<std::string> unused;
+    for (std::size_t i = 0; i < energy_used.size(); ++i)
+        if (!energy_used[i]) unused.push_back(Energy_Text(m.independent[i].energy_eV));
+    std::string text = "Compared with " + Printable(reference.name) + " (ENDF-6 MAT " + std::to_string(m.MAT) + ", " +
+                       Material_Description(m) + ", MT454 at " + Listed(energies) + " eV" +
+                       (m.cumulative.empty() ? "" : "; its MT459 is not compared") +
+                       "): the model's post-neutron yields against MT454";
+    text += matched.empty() ? "; no case matches an energy of the file" : "; cases " + Listed(matched);
+    if (!unused.empty()) text += "; the file's energies without a case: " + Listed(unused);
+    if (!unmatched.empty()) text += "; cases without an energy of the file: " + Listed(unmatched);
+    return text;
+}
+
+void Add_Comparison_Tables(const Reference_Yields& reference, std::size_t energy, const Nuclide_Table& model,
+                           Nuclide compound, const std::string& kind, const Report_Settings& settings,
+                           Case_Report& report) {
+    const Energy_Yields& e = reference.material.independent.at(energy);
+    const Yield_Scale scale(settings);
+    const Yield_Maps file = Yield_Maps_Of(e.products);
+    const Yield_Maps model_maps{Positive_Map(model.By_Element(compound.Z)), Positive_Map(model.By_Mass(compound.A))};
+    const std::string against = " beside the file's (" + Printable(reference.name) + ", MT454 at " +
+                                Energy_Text(e.energy_eV) + "): the model's after prompt-neutron emission, " + kind +
+                                ", " + scale.Normalisation();
+    report.tables.push_back(Side_By_Side("comparison_element_yields", "Element yields Y(Z)" + against, Key::Z, "Z",
+                                         model_maps.by_element, file.by_element, scale));
+    report.tables.push_back(Side_By_Side("comparison_mass_yields", "Mass yields Y(A)" + against, Key::A, "A",
+                                         model_maps.by_mass, file.by_mass, scale));
+
+    Value_List summary{{"comparison_summary",
+                        "The model against " + Printable(reference.name) + " at " + Energy_Text(e.energy_eV) +
+                            ": mean masses of the light and heavy groups and the neutrons their balance gives; mean "
+                            "|ln(model/file)| of Y(Z) over the elements the file has above 0.5 % and of Y(A) over "
+                            "the masses above 0.1 %, with the number compared and of those the model misses; the "
+                            "light ternary particles the file lists apart are counted, not compared",
+                        {},
+                        {},
+                        {}}};
+    Add_Masses(summary, "model", Group_Masses_Of(model_maps.by_mass, compound.A), compound.A);
+    Add_Masses(summary, "file", Group_Masses_Of(file.by_mass, compound.A), compound.A);
+    const Yield_Comparison figures = Compare_Yields(model_maps, file);
+    Add_Figure(summary, "Z", "0.5 %", figures.elements);
+    Add_Figure(summary, "A", "0.1 %", figures.masses);
+    double ternary = 0;
+    for (const Product_Yield& p : e.ternary) ternary += p.Y;
+    summary.Add("file_ternary_particles", "", "file's ternary particles", static_cast<double>(e.ternary.size()));
+    summary.Add("file_ternary_yield", scale.Unit(), "their yield", scale(ternary));
+    report.tables.push_back(std::move(summary.table));
+}
+
+}  // namespace fission

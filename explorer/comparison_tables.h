@@ -1,0 +1,62 @@
+#pragma once
+// The model beside an ENDF-6 fission-yield file (--compare FILE): for every
+// case whose incident energy the file has, the post-neutron yields that
+// stand for the case (neutron_tables.h) against the file's independent
+// yields (MF8/MT454), as three tables:
+//   comparison_element_yields  Y(Z), the model's beside the file's
+//   comparison_mass_yields     Y(A), the model's beside the file's
+//   comparison_summary         the mean masses of the light and heavy groups and the
+//                              neutrons their balance gives (A_CN - <A_L> - <A_H>);
+//                              mean |ln(model/file)| of Y(Z) over the elements the
+//                              file has above 0.5 % and of Y(A) over the masses above
+//                              0.1 % (endf/yield_comparison.h), with the counts compared
+//                              and missing; the light ternary particles the file lists
+//                              apart, counted, not compared
+// A case matches an energy of the file when it is of the file's material (a
+// neutron on its target, or its nucleus fissioning spontaneously) and its
+// energy is the file's within a relative Energy_Match_Tolerance.  The file's
+// cumulative yields (MT459), when it has them, are read and not compared:
+// the model gives independent yields.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "endf/fission_yield_data.h"
+#include "explorer/case_report.h"
+#include "neutrons/nuclide_table.h"
+#include "results/case.h"
+
+namespace fission {
+
+struct Reference_Yields {
+    std::string name;  // the file as given
+    Fission_Yield_Material material;
+};
+
+// The file, read with the project's reader: Input_Error "NAME:LINE: reason"
+// for a malformed file, and also when it cannot be opened or has no
+// independent yields (MT454).
+Reference_Yields Read_Reference_Yields(const std::string& path);
+
+// The relative difference of two incident energies taken as one: evaluated
+// files write 7 significant digits.
+constexpr double Energy_Match_Tolerance = 1e-6;
+
+// The index of the file's MT454 energy that the case matches, or none.
+std::optional<std::size_t> Matching_Energy(const Reference_Yields& reference, const Case& c);
+
+// One line for the head of the document: the file, which case matched
+// which energy, the file's energies without a case and the cases without
+// an energy of the file.
+std::string Comparison_Statement(const Reference_Yields& reference, const std::vector<Case>& cases);
+
+// The three tables for the file's energy `energy`; `model` holds the
+// post-neutron yields of the compound nucleus `compound`, `kind` says what
+// they are ("combined over the chances ...", "single calculation ...").
+void Add_Comparison_Tables(const Reference_Yields& reference, std::size_t energy, const Nuclide_Table& model,
+                           Nuclide compound, const std::string& kind, const Report_Settings& settings,
+                           Case_Report& report);
+
+}  // namespace fission

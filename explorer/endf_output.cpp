@@ -1,0 +1,217 @@
+#include "explorer/endf_output.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string_view>
+
+#include "driver/console.h"
+#include "driver/program_setup.h"
+#include "endf/endf_reader.h"
+#include "endf/endf_writer.h"
+#include "explorer/neutron_tables.h"
+#include "explorer/number_text.h"
+#include "explorer/program_version.h"
+#include "input/input_error.h"
+#include "physics/ground_state.h"
+
+namespace fission {
+
+namespace {
+
+// CODATA 2018: the masses of the hydrogen atom and the neutron, and the
+// energy of one atomic mass unit.
+constexpr double Hydrogen_Atom_Mass_u = 1.00782503224;
+constexpr double Neutron_Mass_u = 1.00866491595;
+constexpr double Atomic_Mass_Unit_MeV = 931.49410242;
+
+// Neutron-induced files state an upper incident energy; 20 MeV, as ENDF/B,
+// unless the run goes higher.
+constexpr double Least_Upper_Energy_eV = 2.0e7;
+
+bool Is_Spontaneous(const Case& c) { return c.projectile == Projectile::spontaneous; }
+
+std::string Program_Text() { return std::string(Program_Name()) + " " + std::string(Program_Version()); }
+
+std::vector<std::string> Description(bool spontaneous, bool combined) {
+    std::vector<std::string> lines = {
+        "Fission-product yields computed by " + std::string(Program_Name()),
+        "version " + std::string(Program_Version()) + ": the yields of its semi-empirical fission",
+        "model, not an evaluation; no measured yields were fitted here.",
+        "MT454: independent yields after prompt-neutron emission, before",
+        "beta decay, per fission, both fragments counted (sum 2)."};
+    if (spontaneous) {
+        lines.push_back("Spontaneous fission of the nucleus in its ground state.");
+    } else if (combined) {
+        lines.insert(lines.end(), {"Neutron-induced: the yields of each energy are weighted over the",
+                                   "chances of multiple-chance fission (neutrons emitted before",
+                                   "fission), by the model's competition of neutron emission and", "fission."});
+    } else {
+        lines.insert(lines.end(), {"Neutron-induced, first chance only: the compound nucleus fissions",
+                                   "at its full excitation (no multiple-chance fission)."});
+    }
+    lines.insert(lines.end(), {"Uncertainties are not given: DY = 0 for every product.",
+                               "Isomers are not resolved: each nuclide's yield is under FPS = 0.",
+                               "Products below " + Number_Text(Smallest_Endf_Yield) + " per fission are left out.",
+                               "No ternary particles; no cumulative yields (MT459).",
+                               std::string("AWR: the model's ground-state mass of the ") +
+                                   (spontaneous ? "nucleus" : "target") + " over the",
+                               "neutron mass."});
+    return lines;
+}
+
+std::vector<std::string> Parameter_Lines(const std::vector<Parameter_Change>& parameters) {
+    if (parameters.empty()) return {"Model parameters changed: none."};
+    std::vector<std::string> lines;
+    for (const Parameter_Change& p : parameters)
+        lines.push_back("Model parameter " + p.name + " = " + Number_Text(p.value) + " (built-in " +
+                        Number_Text(p.previous) + ")");
+    return lines;
+}
+
+// The post-neutron yields that stand for the case and whether they are
+// combined over the chances.
+struct Standing_Yields {
+    const Table* table;
+    std::size_t column;
+    bool combined;
+};
+
+std::optional<std::size_t> Summed_Column(const Table& t, std::string_view quantity) {
+    for (std::size_t c = 0; c < t.columns.size(); ++c)
+        if (t.columns[c].quantity == quantity && t.columns[c].channel == All_Channels) return c;
+    return std::nullopt;
+}
+
+Standing_Yields Find_Standing_Yields(const Case_Report& report) {
+    for (const auto& [name, quantity, combined] :
+         {std::make_tuple(Combined_Nuclide_Table, Combined_Post_Neutron_Yield, true),
+          std::make_tuple(Post_Neutron_Nuclide_Table, Post_Neutron_Yield, false)}) {
+        const Table* t = Find_Table(report, name);
+        if (!t) continue;
+        if (const std::optional<std::size_t> column = Summed_Column(*t, quantity)) return {t, *column, combined};
+    }
+    throw Input_Error("case " + std::to_string(report.number) +
+                      " has no post-neutron nuclide yields to write as ENDF-6 independent yields");
+}
+
+Energy_Yields Products_Of(const Case_Report& report, const Standing_Yields& standing) {
+    const Table& t = *standing.table;
+    const double per_fission = t.columns[standing.column].unit == "percent" ? 0.01 : 1.0;
+    Energy_Yields e;
+    e.energy_eV = Endf6_Energy_eV(report.input);
+    for (const Row& row : t.rows) {
+        const int32_t Z = row.keys[0], A = row.keys[2];
+        const double yield = per_fission * row.values[standing.column];
+        if (yield < 0)
+            throw Input_Error("case " + std::to_string(report.number) + ": the post-neutron yield of Z " +
+                              std::to_string(Z) + " A " + std::to_string(A) + " is negative");
+        if (yield >= Smallest_Endf_Yield) e.products.push_back({1000 * Z + A, 0, yield, 0.0});
+    }
+    return e;
+}
+
+Fission_Yield_Material Read_Tape(const std::string& tape) {
+    std::istringstream in(tape);
+    return Read_Endf6(in, "the tape of a case");
+}
+
+}  // namespace
+
+std::string Endf6_Refusal(const Case& c) {
+    if (c.projectile != Projectile::neutron && !Is_Spontaneous(c))
+        return "ENDF-6 File 8 holds the yields of neutron-induced and spontaneous fission, not of " +
+               std::string(Projectile_Name(c.projectile)) + " cases";
+    if (!Is_Spontaneous(c) && !(c.energy_MeV > 0))
+        return "a neutron-induced file has incident energies above 0, not " + Number_Text(c.energy_MeV) + " MeV";
+    if (Element_Symbol(Endf6_Material_Nucleus(c).Z).empty())
+        return "the nucleus has no element symbol, which the file's text names it by";
+    return "";
+}
+
+Nuclide Endf6_Material_Nucleus(const Case& c) { return Is_Spontaneous(c) ? Compound_Nucleus(c) : c.nucleus; }
+
+std::string Endf6_File_Name(const Case& c) {
+    return Nuclide_Name(Endf6_Material_Nucleus(c)) + (Is_Spontaneous(c) ? "_sf" : "_n") + ".endf";
+}
+
+double Endf6_Energy_eV(const Case& c) { return Is_Spontaneous(c) ? 0.0 : c.energy_MeV * 1e6; }
+
+double Atomic_Weight_Ratio(Nuclide nucleus) {
+    Prepare_Model();
+    // A nucleus outside the mass tables makes the model warn on its console.
+    std::string warnings;
+    Console_Capture(&warnings);
+    const double binding = U_Binding(nucleus.Z, nucleus.A);
+    Console_Start(stdout);
+    const int32_t N = nucleus.A - nucleus.Z;
+    const double mass = nucleus.Z * Hydrogen_Atom_Mass_u + N * Neutron_Mass_u + binding / Atomic_Mass_Unit_MeV;
+    return mass / Neutron_Mass_u;
+}
+
+int32_t Material_Number(Nuclide nucleus) { return std::min(100 * nucleus.Z, 9900) + nucleus.A % 100; }
+
+Fission_Yield_Material Endf6_Material(const Case_Report& report) {
+    const Case& c = report.input;
+    const std::string refusal = Endf6_Refusal(c);
+    if (!refusal.empty()) throw Input_Error(report.description + ": " + refusal);
+    const Standing_Yields standing = Find_Standing_Yields(report);
+    const bool spontaneous = Is_Spontaneous(c);
+    const Nuclide nucleus = Endf6_Material_Nucleus(c);
+
+    Fission_Yield_Material m;
+    m.tape_title = "Model yields of " + Nuclide_Name(nucleus) + " by " + Program_Text();
+    m.MAT = Material_Number(nucleus);
+    m.ZA = 1000.0 * nucleus.Z + nucleus.A;
+    m.AWR = Atomic_Weight_Ratio(nucleus);
+    m.NSUB = spontaneous ? Spontaneous_Fission_Sublibrary : Neutron_Induced_Sublibrary;
+    m.header.EMAX = spontaneous ? 0.0 : std::max(Least_Upper_Energy_eV, Endf6_Energy_eV(c));
+    m.provenance.laboratory = "MODEL";
+    m.provenance.authors = std::string(Program_Name());
+    m.provenance.reference = "model, not evaluated";
+    m.provenance.library = "MODEL YIELDS";
+    m.description = Description(spontaneous, standing.combined);
+    m.independent.push_back(Products_Of(report, standing));
+    return m;
+}
+
+std::string Join_Endf6_Tapes(const std::vector<std::string>& tapes, const std::vector<Parameter_Change>& parameters) {
+    if (tapes.empty()) throw Input_Error("no ENDF-6 tapes to join");
+    Fission_Yield_Material joined = Read_Tape(tapes.front());
+    for (std::size_t i = 1; i < tapes.size(); ++i) {
+        Fission_Yield_Material m = Read_Tape(tapes[i]);
+        if (m.ZA != joined.ZA || m.NSUB != joined.NSUB)
+            throw Input_Error("cases of two materials cannot share one ENDF-6 file");
+        joined.header.EMAX = std::max(joined.header.EMAX, m.header.EMAX);
+        joined.independent.insert(joined.independent.end(), m.independent.begin(), m.independent.end());
+    }
+    std::stable_sort(joined.independent.begin(), joined.independent.end(),
+                     [](const Energy_Yields& a, const Energy_Yields& b) { return a.energy_eV < b.energy_eV; });
+    const auto twice =
+        std::adjacent_find(joined.independent.begin(), joined.independent.end(),
+                           [](const Energy_Yields& a, const Energy_Yields& b) { return a.energy_eV == b.energy_eV; });
+    if (twice != joined.independent.end())
+        throw Input_Error("two cases of one ENDF-6 file at the incident energy " + Number_Text(twice->energy_eV) +
+                          " eV");
+    const std::vector<std::string> changed = Parameter_Lines(parameters);
+    joined.description.insert(joined.description.end(), changed.begin(), changed.end());
+    return Write_Endf6(joined);
+}
+
+namespace {
+
+class Endf6_Writer : public Report_Writer {
+public:
+    std::string Document_Start(const Run_Description&) const override { return ""; }
+    std::string Case_Section(const Case_Report& report, bool) const override {
+        return report.error.empty() ? Write_Endf6(Endf6_Material(report)) : "";
+    }
+    std::string Document_End() const override { return ""; }
+    std::string_view Extension() const override { return "endf"; }
+};
+
+}  // namespace
+
+std::unique_ptr<Report_Writer> Make_Endf6_Writer() { return std::make_unique<Endf6_Writer>(); }
+
+}  // namespace fission

@@ -1,0 +1,17 @@
+# Writes ENDF-6 files with the built program (a neutron-induced file at two
+# energies, one with multiple-chance fission, and a spontaneous-fission one)
+# and runs the strict, independent layout check on them.
+# Needs -DEXPLORE=... -DPYTHON=... -DCHECKER=... -DWORK=...
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed (${status}):\n${out}${err}")
+  endif()
+endfunction()
+
+run(${EXPLORE} --target U-235 --neutron 0.0253eV,14MeV --format endf6 -o ${WORK}/U-235_n.endf)
+run(${EXPLORE} --compound Cf-252 --spontaneous --format endf6 --output-dir ${WORK}/sf)
+run(${PYTHON} ${CHECKER} ${WORK}/U-235_n.endf ${WORK}/sf/Cf-252_sf.endf)

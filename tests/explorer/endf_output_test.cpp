@@ -1,0 +1,181 @@
+// The explorer's ENDF-6 output: which cases can go to a yield file, the
+// material of one case, and the tapes of a run joined into one file.
+
+#include "explorer/endf_output.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "endf/endf_reader.h"
+#include "endf/endf_writer.h"
+#include "explorer/neutron_tables.h"
+#include "input/input_error.h"
+#include "results/run_calculation.h"
+
+namespace fission {
+namespace {
+
+const Case Thermal_U235{{92, 235}, Projectile::neutron, 0.0253e-6, 0};
+
+const Case_Report& Thermal_Report() {
+    static const Case_Report r = [] {
+        Report_Settings s;
+        s.nuclides = true;
+        return Build_Case_Report(1, Thermal_U235, Calculate_Outcome(Thermal_U235), s, {Neutron_Extension({})});
+    }();
+    return r;
+}
+
+Fission_Yield_Material Read(const std::string& tape) {
+    std::istringstream in(tape);
+    return Read_Endf6(in, "tape");
+}
+
+std::string Message_Of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Input_Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Endf6Cases, NeutronInducedAndSpontaneousFissionAlone) {
+    const struct {
+        Case c;
+        const char* refusal;  // a part of it; "" when the case can go
+        const char* file;
+    } cases[] = {
+        {Thermal_U235, "", "U-235_n.endf"},
+        {{{98, 252}, Projectile::spontaneous, 0, 0}, "", "Cf-252_sf.endf"},
+        {{{92, 235}, Projectile::neutron, 0, 0}, "incident energies above 0", "U-235_n.endf"},
+        {{{92, 238}, Projectile::proton, 12, 0}, "not of proton cases", "U-238_n.endf"},
+        {{{90, 232}, Projectile::alpha, 30, 0}, "not of alpha cases", "Th-232_n.endf"},
+        {{{92, 236}, Projectile::excitation, 6, 0}, "not of excitation cases", "U-236_n.endf"},
+        {{{92, 236}, Projectile::above_barrier, 1, 0}, "not of above-barrier cases", "U-236_n.endf"},
+        {{{120, 300}, Projectile::spontaneous, 0, 0}, "no element symbol", "Z120-A300_sf.endf"},
+    };
+    for (const auto& [c, refusal, file] : cases) {
+        const std::string why = Endf6_Refusal(c);
+        EXPECT_EQ(why.empty(), std::string(refusal).empty()) << Case_Description(c) << ": " << why;
+        EXPECT_NE(why.find(refusal), std::string::npos) << Case_Description(c) << ": " << why;
+        EXPECT_EQ(Endf6_File_Name(c), file);
+    }
+}
+
+TEST(Endf6Cases, MaterialNumbersAndMasses) {
+    EXPECT_EQ(Material_Number({92, 235}), 9235);
+    EXPECT_EQ(Material_Number({98, 252}), 9852);
+    EXPECT_EQ(Material_Number({100, 256}), 9956);
+    // The evaluated files: U-235 233.0250, Pu-239 236.9986.
+    EXPECT_NEAR(Atomic_Weight_Ratio({92, 235}), 233.025, 1e-3);
+    EXPECT_NEAR(Atomic_Weight_Ratio({94, 239}), 236.999, 1e-3);
+}
+
+TEST(Endf6Material, OneEnergyOfPostNeutronYieldsPerFission) {
+    const Fission_Yield_Material m = Endf6_Material(Thermal_Report());
+    EXPECT_EQ(m.ZA, 92235.0);
+    EXPECT_EQ(m.NSUB, Neutron_Induced_Sublibrary);
+    ASSERT_EQ(m.independent.size(), 1u);
+    const Energy_Yields& e = m.independent[0];
+    EXPECT_NEAR(e.energy_eV, 0.0253, 1e-12);
+    EXPECT_TRUE(e.ternary.empty());
+    EXPECT_TRUE(m.cumulative.empty());
+    ASSERT_GT(e.products.size(), 500u);
+    double total = 0;
+    for (const Product_Yield& p : e.products) {
+        ASSERT_GE(p.Y, Smallest_Endf_Yield) << p.ZAFP;
+        ASSERT_EQ(p.FPS, 0) << p.ZAFP;
+        ASSERT_EQ(p.DY, 0.0) << p.ZAFP;
+        total += p.Y;
+    }
+    // The calculation normalises its yields in single precision.
+    EXPECT_NEAR(total, 2.0, 1e-5);
+    std::string text;
+    for (const std::string& line : m.description) text += line + "\n";
+    for (const char* part :
+         {"fission-yields-explore", "not an evaluation", "DY = 0", "FPS = 0", "multiple-chance fission", "left out"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+TEST(Endf6Material, ACaseWithoutPostNeutronYieldsIsRefused) {
+    Case_Report pre_neutron_only = Thermal_Report();
+    pre_neutron_only.tables.erase(
+        std::remove_if(
+            pre_neutron_only.tables.begin(), pre_neutron_only.tables.end(),
+            [](const Table& t) { return t.name == Combined_Nuclide_Table || t.name == Post_Neutron_Nuclide_Table; }),
+        pre_neutron_only.tables.end());
+    EXPECT_NE(Message_Of([&] { Endf6_Material(pre_neutron_only); }).find("no post-neutron nuclide yields"),
+              std::string::npos);
+
+    Case_Report proton = Thermal_Report();
+    proton.input.projectile = Projectile::proton;
+    EXPECT_NE(Message_Of([&] { Endf6_Material(proton); }).find("not of proton cases"), std::string::npos);
+
+    Case_Report negative = Thermal_Report();
+    for (Table& t : negative.tables)
+        if (t.name == Combined_Nuclide_Table) t.rows[3].values[1] = -1e-9f;
+    EXPECT_NE(Message_Of([&] { Endf6_Material(negative); }).find("is negative"), std::string::npos);
+}
+
+TEST(Endf6Writer, ACaseIsATapeOfItsEnergy) {
+    const std::unique_ptr<Report_Writer> writer = Make_Report_Writer(Output_Format::endf6);
+    EXPECT_EQ(writer->Extension(), "endf");
+    const Fission_Yield_Material back = Read(writer->Case_Section(Thermal_Report(), true));
+    const Fission_Yield_Material m = Endf6_Material(Thermal_Report());
+    ASSERT_EQ(back.independent.size(), 1u);
+    ASSERT_EQ(back.independent[0].products.size(), m.independent[0].products.size());
+    for (std::size_t i = 0; i < m.independent[0].products.size(); ++i)
+        ASSERT_NEAR(back.independent[0].products[i].Y, m.independent[0].products[i].Y,
+                    5e-6 * m.independent[0].products[i].Y);  // 6 digits from exponent -10 on
+    EXPECT_NEAR(back.AWR, m.AWR, 1e-4);
+    Case_Report failed = Thermal_Report();
+    failed.tables.clear();
+    failed.error = "every fission channel is closed";
+    EXPECT_EQ(writer->Case_Section(failed, true), "");
+}
+
+// A small tape of U-235 (or another target) at one energy.
+std::string Tape_At(double energy_eV, double ZA = 92235) {
+    Fission_Yield_Material m;
+    m.MAT = 9235;
+    m.ZA = ZA;
+    m.AWR = 233.0248;
+    m.header.EMAX = std::max(2e7, energy_eV);
+    m.description = {"a case"};
+    m.independent = {{energy_eV, 2, {{38094, 0, 1.0, 0}, {54140, 0, 1.0, 0}}, {}}};
+    return Write_Endf6(m);
+}
+
+TEST(Endf6Join, TheTapesOfAMaterialBecomeOneFileWithItsEnergiesAscending) {
+    const Fission_Yield_Material joined =
+        Read(Join_Endf6_Tapes({Tape_At(1.4e7), Tape_At(0.0253), Tape_At(3e7)}, {{"P_Curv_1", 1.5f, 1.25f}}));
+    ASSERT_EQ(joined.independent.size(), 3u);
+    EXPECT_EQ(joined.independent[0].energy_eV, 0.0253);
+    EXPECT_EQ(joined.independent[1].energy_eV, 1.4e7);
+    EXPECT_EQ(joined.independent[2].energy_eV, 3e7);
+    EXPECT_EQ(joined.header.EMAX, 3e7);
+    EXPECT_EQ(joined.description,
+              (std::vector<std::string>{"a case", "Model parameter P_Curv_1 = 1.5 (built-in 1.25)"}));
+    EXPECT_EQ(Read(Join_Endf6_Tapes({Tape_At(0.0253)}, {})).description.back(), "Model parameters changed: none.");
+}
+
+TEST(Endf6Join, RefusesTwoMaterialsAndAnEnergyTwice) {
+    EXPECT_NE(Message_Of([] {
+                  Join_Endf6_Tapes({Tape_At(0.0253), Tape_At(1.0, 94239)}, {});
+              }).find("two materials"),
+              std::string::npos);
+    EXPECT_NE(Message_Of([] {
+                  Join_Endf6_Tapes({Tape_At(1e6), Tape_At(1e6)}, {});
+              }).find("1000000 eV"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace fission
