@@ -1,0 +1,97 @@
+#include "python/endf_export.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "endf/endf_writer.h"
+#include "explorer/comparison_tables.h"
+#include "explorer/endf_output.h"
+#include "explorer/number_text.h"
+#include "input/input_error.h"
+#include "input/nuclides.h"
+#include "results/run_calculation.h"
+
+namespace fission {
+
+namespace {
+
+// One product per nuclide with a yield above 0, ground state (FPS 0),
+// without uncertainty; fragments of Z <= 4 would be taken for the light
+// particles of ternary fission, and the model gives them no yield worth
+// the name.
+std::vector<Product_Yield> Products_Of(const Nuclide_Table& yields) {
+    std::vector<Product_Yield> products;
+    const Nuclide_Box& box = yields.Box();
+    for (int32_t Z = std::max(box.Z_low, 5); Z <= box.Z_high; ++Z)
+        for (int32_t N = std::max(box.N_low, 0); N <= box.N_high; ++N) {
+            const double y = yields.At(N, Z);
+            if (y > 0) products.push_back({1000 * Z + N + Z, 0, y, 0.0});
+        }
+    return products;
+}
+
+const Energy_Yields& Yields_At(const Fission_Yield_Material& file, double energy_eV) {
+    for (const Energy_Yields& e : file.independent)
+        if (std::abs(e.energy_eV - energy_eV) <= Energy_Match_Tolerance * std::abs(energy_eV)) return e;
+    std::string energies;
+    for (const Energy_Yields& e : file.independent)
+        energies += (energies.empty() ? "" : ", ") + Number_Text(e.energy_eV);
+    throw Input_Error("the file has independent yields at " + energies + " eV, not at " + Number_Text(energy_eV) +
+                      " eV (give energy_eV=)");
+}
+
+}  // namespace
+
+Nuclide_Table Independent_Yields(const Case_Calculation& c, bool& post_neutron) {
+    post_neutron = static_cast<bool>(c.neutrons);
+    if (c.neutrons) return c.neutrons->Post_Neutron_Yields();
+    const Calculation_Result& r = *c.result;
+    Nuclide_Table table(r.box);
+    for (int32_t N = r.box.N_low; N <= r.box.N_high; ++N)
+        for (int32_t Z = r.box.Z_low; Z <= r.box.Z_high; ++Z) table.Set(N, Z, r.yield[r.box.Index(N, Z)]);
+    return table;
+}
+
+std::string Endf6_File(const std::vector<Case_Calculation>& calculations,
+                       const std::vector<Parameter_Change>& parameters) {
+    if (calculations.empty()) throw Input_Error("no results to write");
+    std::vector<std::string> tapes;
+    for (const Case_Calculation& c : calculations) {
+        const std::string refusal = Endf6_Refusal(c.result->input);
+        if (!refusal.empty()) throw Input_Error(Case_Description(c.result->input) + ": " + refusal);
+        if (!c.neutrons)
+            throw Input_Error(Case_Description(c.result->input) +
+                              ": calculated without prompt neutrons; MT454 holds the yields after them");
+        const Case_Report report = Report_Of(c);
+        if (!report.error.empty()) throw Calculation_Error(report.description + ": " + report.error);
+        tapes.push_back(Write_Endf6(Endf6_Material(report)));
+    }
+    return Join_Endf6_Tapes(tapes, parameters);
+}
+
+Model_Comparison Compare_With_File(const Case_Calculation& c, const Fission_Yield_Material& file,
+                                   std::optional<double> energy_eV) {
+    const Case& input = c.result->input;
+    const Nuclide compound = c.result->compound;
+    const Nuclide file_compound{static_cast<int32_t>(std::lround(file.ZA) / 1000), Compound_Mass_Number(file)};
+    if (file_compound != compound)
+        throw Input_Error("the file's fissioning nucleus is " + Nuclide_Name(file_compound) + ", the result's " +
+                          Nuclide_Name(compound));
+    const bool spontaneous = input.projectile == Projectile::spontaneous;
+    if (!energy_eV && input.projectile != Projectile::neutron && !spontaneous)
+        throw Input_Error("the result is not of a neutron-induced case (" + Case_Description(input) +
+                          "): give energy_eV= of the file's yields to compare with");
+
+    Model_Comparison out;
+    const Energy_Yields& reference = Yields_At(file, energy_eV ? *energy_eV : Endf6_Energy_eV(input));
+    out.energy_eV = reference.energy_eV;
+    const Yield_Maps model_maps = Yield_Maps_Of(Products_Of(Independent_Yields(c, out.post_neutron)));
+    const Yield_Maps reference_maps = Yield_Maps_Of(reference.products);
+    out.figures = Compare_Yields(model_maps, reference_maps);
+    out.compound_mass = file_compound.A;
+    out.model = Mean_Group_Masses(model_maps.by_mass, compound.A);
+    out.reference = Mean_Group_Masses(reference_maps.by_mass, out.compound_mass);
+    return out;
+}
+
+}  // namespace fission

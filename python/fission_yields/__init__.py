@@ -1,0 +1,259 @@
+"""fission_yields: fission-fragment yields of a semi-empirical model of
+low-energy fission, for Python.
+
+    import fission_yields as fy
+    r = fy.calculate("U-235", neutron="0.0253eV")
+    A, Y, Y_by_channel = r.mass_yields              # before prompt neutrons
+    A, Y_post, _ = r.post_neutron.mass_yields       # after them
+    chain = r.as_chain_yields()                     # {"Xe135": ..., ...}, sums to 2
+    tables = r.to_pandas()                          # DataFrames, units in the column names
+
+Cases are given in the words of the command line (fission-yields-explore):
+a target with neutron=, proton= or alpha= (kinetic energies in the
+laboratory), or compound= with excitation=, above_barrier= or
+spontaneous=True; energies as text with their unit ("0.0253eV", "500keV",
+"14MeV") or as numbers in MeV; spin= the angular momentum of the compound
+nucleus in hbar.
+
+Yields are per fission with both fragments counted: every distribution sums
+to 2.  The numbers before prompt-neutron emission are the command line's,
+digit for digit.
+
+Threads: calculations release the interpreter's lock, so calculations on
+several Python threads run at once, and calculate_many() runs its cases on
+the project's threads.  The model parameters belong to the whole process:
+calculate(..., parameters={...}) changes them for the duration of the call,
+and calls with different parameters are serialised (one waits until the
+calls with other parameters in force are done); calls with the same
+parameters (none, most often) run side by side.
+
+Errors: InputError (also a ValueError) for bad input, CalculationError
+(also a RuntimeError) for a calculation without a finite result, CaseError
+for a case of calculate_many(), OutputError (also an OSError) for a file
+that cannot be written; all are fission_yields.Error.  No result holds a
+value that is not finite.
+"""
+
+import numbers
+from collections.abc import Mapping
+from typing import Dict, Iterable, List, Optional, Union
+
+from . import _fission_yields as _core
+from ._endf import Comparison, EndfMaterial, compare, read_endf, write_endf
+from ._results import Chance, ElementYields, MassYields, NuclideYields, PostNeutron, Result
+
+__version__ = _core.__version__
+
+Error = _core.Error
+InputError = _core.InputError
+CalculationError = _core.CalculationError
+OutputError = _core.OutputError
+Case = _core.Case
+Projectile = _core.Projectile
+chain_name = _core.chain_name
+default_jobs = _core.default_jobs
+model_parameters = _core.model_parameters
+
+__all__ = [
+    "calculate", "calculate_many", "case", "chain_yields", "model_parameters", "default_jobs", "chain_name",
+    "read_endf", "write_endf", "compare",
+    "Result", "PostNeutron", "MassYields", "ElementYields", "NuclideYields", "Chance", "Case", "Projectile",
+    "EndfMaterial", "Comparison",
+    "Error", "InputError", "CalculationError", "CaseError", "OutputError",
+]
+
+# The energy keywords, with the projectile each stands for.
+_ENERGY_KEYWORDS = {
+    "neutron": Projectile.neutron,
+    "proton": Projectile.proton,
+    "alpha": Projectile.alpha,
+    "excitation": Projectile.excitation,
+    "above_barrier": Projectile.above_barrier,
+}
+
+
+class CaseError(Error):
+    """A case of calculate_many() without result.
+
+    index: its position in the list of cases; case: the Case; reason: why
+    there is no result (one line).  The message names all three.
+    """
+
+    def __init__(self, index: int, case: Case, reason: str):
+        super().__init__(f"cases[{index}] ({case.description}): {reason}")
+        self.index = index
+        self.case = case
+        self.reason = reason
+
+
+def _number_text(keyword: str, value) -> str:
+    """A number as the command line would read it: text as given, a real by its shortest form."""
+    if isinstance(value, str):
+        return value
+    if isinstance(value, numbers.Real) and not isinstance(value, bool):
+        return repr(float(value))
+    raise TypeError(f"{keyword} takes a number or a text such as '0.0253eV', not {type(value).__name__}")
+
+
+def case(target: Optional[str] = None, *, compound: Optional[str] = None, neutron=None, proton=None, alpha=None,
+         excitation=None, above_barrier=None, spontaneous: bool = False, spin=0) -> Case:
+    """One case of the calculation, in the words of the command line.
+
+    target: the nucleus struck by neutron=, proton= or alpha= (kinetic
+    energy in the laboratory); compound: the fissioning nucleus, with
+    excitation= (excitation energy), above_barrier= (excitation above its
+    fission barrier) or spontaneous=True.  Nuclides as "U-235", "U235",
+    "235U" or 92235; energies as text with the unit written against the
+    number ("0.0253eV", "500keV", "6.5MeV"; without unit MeV) or as numbers
+    in MeV; spin in hbar (0..100).  InputError, naming the keyword, for
+    anything the command line refuses: a bad nuclide, unit or number, a
+    nucleus outside the supported range, an energy above 100 MeV.
+
+        fission_yields.case("U-235", neutron="0.0253eV")
+        fission_yields.case(compound="U-236", excitation=6.5, spin=2)
+        fission_yields.case(compound="Cf-252", spontaneous=True)
+    """
+    given = [(k, v) for k, v in (("neutron", neutron), ("proton", proton), ("alpha", alpha),
+                                 ("excitation", excitation), ("above_barrier", above_barrier)) if v is not None]
+    if not isinstance(spontaneous, bool):
+        raise TypeError(f"spontaneous takes True or False, not {type(spontaneous).__name__}")
+    if spontaneous:
+        given.append(("spontaneous", None))
+    if len(given) != 1:
+        if given:
+            raise InputError(f"{given[0][0]}= and {given[1][0]}= cannot be combined: give one kind of energy")
+        raise InputError("give the energy: neutron=, proton= or alpha= with a target, or excitation=, "
+                         "above_barrier= or spontaneous=True with compound=")
+    if (target is None) == (compound is None):
+        raise InputError("give a target or compound=, not " + ("both" if target is not None else "neither"))
+    keyword, energy = given[0]
+    system = target if target is not None else compound
+    if not isinstance(system, (str, numbers.Integral)) or isinstance(system, bool):
+        raise TypeError(f"a nuclide is a name such as 'U-235' or a ZA number, not {type(system).__name__}")
+    projectile = Projectile.spontaneous if keyword == "spontaneous" else _ENERGY_KEYWORDS[keyword]
+    energy_text = "" if keyword == "spontaneous" else _number_text(keyword, energy)
+    return _core._make_case(str(system), target is not None, projectile, energy_text, _number_text("spin", spin))
+
+
+def _parameter_words(parameters: Optional[Mapping]) -> list:
+    if parameters is None:
+        return []
+    if not isinstance(parameters, Mapping):
+        raise TypeError("parameters is a mapping {name: value}, such as {'P_Shell_Depth_1': -2.5}")
+    return [(str(name), _number_text(str(name), value)) for name, value in parameters.items()]
+
+
+def calculate(target: Optional[str] = None, *, compound: Optional[str] = None, neutron=None, proton=None,
+              alpha=None, excitation=None, above_barrier=None, spontaneous: bool = False, spin=0,
+              parameters: Optional[Mapping] = None, prompt_neutrons: bool = True,
+              multi_chance: bool = True) -> Result:
+    """Calculates one case and returns its Result.
+
+    The case is given as to case(): calculate("U-235", neutron="0.0253eV"),
+    calculate(compound="U-236", excitation=6.5), calculate(compound="Cf-252",
+    spontaneous=True).
+
+    parameters: model parameters changed for this call only, {name: value}
+    (model_parameters() lists them; values as numbers or as text, read
+    once to the nearest 32-bit float as the command line's --parameter
+    does).  The parameters belong to the whole process: the call waits
+    until calls with other parameters are done, and calls with different
+    parameters are serialised.
+
+    prompt_neutrons: also emit the fragments' prompt neutrons
+    (Result.post_neutron: post-neutron yields, nu-bar(A), P(nu)); False
+    is the command line's --no-neutrons (faster).
+    multi_chance: for a neutron-induced case (the cases evaluated files
+    tabulate), let the compound nucleus emit neutrons before it fissions
+    (multiple-chance fission: post_neutron is then combined over the
+    chances and counts their neutrons), as the command line does; False is
+    its --first-chance-only.  Below the second chance's threshold (near
+    6.7 MeV for U-235 + n) both give the same numbers.  The pre-neutron
+    numbers of the Result are always those of the single calculation (the
+    compound nucleus fissioning at its full excitation).
+
+    The interpreter's lock is released while the calculation runs.
+    InputError for bad input, CalculationError when the calculation has no
+    finite result.
+    """
+    c = case(target, compound=compound, neutron=neutron, proton=proton, alpha=alpha, excitation=excitation,
+             above_barrier=above_barrier, spontaneous=spontaneous, spin=spin)
+    calculation, changes = _core._calculate(c, _parameter_words(parameters), bool(prompt_neutrons),
+                                            bool(multi_chance))
+    return Result(calculation, changes)
+
+
+def calculate_many(cases: Iterable[Union[Case, Mapping]], *, jobs: Optional[int] = None,
+                   parameters: Optional[Mapping] = None, prompt_neutrons: bool = True,
+                   multi_chance: bool = True, errors: str = "raise") -> List[Union[Result, CaseError]]:
+    """Calculates many cases on the project's threads and returns their results in case order.
+
+    cases: Case objects (from case()) or mappings of case()'s keywords,
+    {"target": "U-235", "neutron": "0.0253eV"}.  Every case is read and
+    checked before any runs; InputError "cases[i]: ..." for the first bad
+    one.  jobs: threads (default: the machine's cores).  parameters,
+    prompt_neutrons, multi_chance: as for calculate(), for all the cases.
+
+    Every result is the same, bit for bit, as calculate() of its case
+    alone.  A case that has no result (a calculation without a finite
+    result, say) raises CaseError naming the case and the reason when
+    errors="raise" (the run stops there), or takes its place in the list
+    as a CaseError when errors="collect".  The interpreter's lock is
+    released for the whole run.
+    """
+    if errors not in ("raise", "collect"):
+        raise InputError(f"errors is 'raise' or 'collect', not {errors!r}")
+    if jobs is None:
+        jobs = default_jobs()
+    if not isinstance(jobs, numbers.Integral) or isinstance(jobs, bool) or jobs < 1:
+        raise InputError(f"jobs is a whole number of threads, at least 1, not {jobs!r}")
+    prepared = []
+    for i, item in enumerate(cases):
+        try:
+            prepared.append(item if isinstance(item, Case) else case(**_keywords_of(item)))
+        except InputError as e:
+            raise InputError(f"cases[{i}]: {e}") from None
+    outcomes, changes = _core._calculate_many(prepared, int(jobs), _parameter_words(parameters),
+                                              bool(prompt_neutrons), bool(multi_chance),
+                                              errors == "raise")
+    results = []
+    for i, outcome in enumerate(outcomes):
+        if isinstance(outcome, str):
+            failure = CaseError(i, prepared[i], outcome)
+            if errors == "raise":
+                raise failure
+            results.append(failure)
+        else:
+            results.append(Result(outcome, changes))
+    return results
+
+
+def _keywords_of(item) -> dict:
+    if not isinstance(item, Mapping):
+        raise TypeError(f"a case is a fission_yields.Case or a mapping of case()'s keywords, not "
+                        f"{type(item).__name__}")
+    return dict(item)
+
+
+def chain_yields(results: Iterable[Result], post_neutron: Optional[bool] = None,
+                 min_yield: float = 0.0) -> Dict[str, Dict[float, Dict[str, float]]]:
+    """The results as a depletion chain takes fission yields: {parent: {energy_eV: {product: yield}}}.
+
+    parent: the target of a neutron-induced case, or the fissioning nucleus,
+    named as chains write nuclides ("U235"); energy_eV: the incident
+    energy (0 for spontaneous fission, and the excitation energy or the
+    energy above the barrier, in eV, for cases without projectile);
+    products and yields as Result.as_chain_yields(post_neutron, min_yield)
+    gives them.  InputError when two results have the same parent and energy.
+    """
+    chains: Dict[str, Dict[float, Dict[str, float]]] = {}
+    for r in results:
+        c = r.case
+        parent_Z, parent_A = (c.system_Z, c.system_A)
+        parent = chain_name(parent_Z, parent_A)
+        energy = 0.0 if r.projectile == "spontaneous" else r.energy_MeV * 1e6
+        energies = chains.setdefault(parent, {})
+        if energy in energies:
+            raise InputError(f"two results for {parent} at {energy:g} eV")
+        energies[energy] = r.as_chain_yields(post_neutron, min_yield)
+    return chains

@@ -1,0 +1,436 @@
+"""The results of one case: Result, its post-neutron part PostNeutron, and
+the arrays they hand out.
+
+Every array is a float64 copy of the calculation's numbers (its 32-bit
+yields widen exactly), read-only so that the copy a Result keeps cannot be
+changed behind its back.  Yields are per fission with both fragments
+counted: each distribution sums to 2.
+"""
+
+from functools import cached_property
+from typing import Dict, List, NamedTuple, Optional, Tuple
+
+import numpy as np
+
+from . import _fission_yields as _core
+
+CHANNELS = 7
+
+
+def _frozen(array):
+    array = np.asarray(array)
+    array.flags.writeable = False
+    return array
+
+
+class MassYields(NamedTuple):
+    """Yields by mass number.
+
+    A: the mass numbers 0..A_CN of the compound nucleus; Y: the yield of each
+    (per fission, sum 2); by_channel: [channel, A] through each of the seven
+    fission channels, or None where the channels are not kept apart.
+    """
+
+    A: np.ndarray
+    Y: np.ndarray
+    by_channel: Optional[np.ndarray]
+
+
+class ElementYields(NamedTuple):
+    """Yields by proton number: Z 0..Z_CN, Y per fission (sum 2), by_channel [channel, Z] or None."""
+
+    Z: np.ndarray
+    Y: np.ndarray
+    by_channel: Optional[np.ndarray]
+
+
+class NuclideYields(NamedTuple):
+    """Independent yields per nuclide over a box of neutron and proton numbers.
+
+    N and Z: the neutron numbers of the rows and the proton numbers of the
+    columns; Y: the yields as an array [N, Z] (per fission, sum 2);
+    by_channel: [channel, N, Z], or None where the channels are not kept apart.
+    """
+
+    N: np.ndarray
+    Z: np.ndarray
+    Y: np.ndarray
+    by_channel: Optional[np.ndarray]
+
+    def mass_numbers(self):
+        """A = N + Z of every cell, as an array [N, Z]."""
+        return self.N[:, None] + self.Z[None, :]
+
+
+class Chance(NamedTuple):
+    """One chance of multiple-chance fission.
+
+    neutrons_before: neutrons the compound nucleus emitted before fissioning
+    (0 for the first chance); probability: share of all fissions;
+    pre_fission_kinetic_energy: of those neutrons together (MeV); result: the
+    chance's own calculation with its prompt neutrons (a Result).
+    """
+
+    neutrons_before: int
+    probability: float
+    pre_fission_kinetic_energy: float
+    result: "Result"
+
+
+def _nuclide_yields(table, channel_tables=None):
+    by_channel = None
+    if channel_tables is not None:
+        by_channel = _frozen(np.stack([t.values for t in channel_tables]))
+    return NuclideYields(_frozen(table.N), _frozen(table.Z), _frozen(table.values), by_channel)
+
+
+def _sums(table, channel_tables, highest, by):
+    """(index 0..highest, the table's sums over each A or Z, per channel or None), summed as the
+    libraries sum them."""
+    total = _frozen(getattr(table, by)(highest))
+    by_channel = None
+    if channel_tables is not None:
+        by_channel = _frozen(np.stack([getattr(t, by)(highest) for t in channel_tables]))
+    return _frozen(np.arange(highest + 1)), total, by_channel
+
+
+class PostNeutron:
+    """The fragments after prompt-neutron emission, and the neutrons.
+
+    Independent yields as evaluated libraries give them (after the prompt
+    neutrons, before beta decay), per fission, sum 2.  For a neutron-induced
+    case (unless calculated with multi_chance=False) the compound nucleus
+    may emit neutrons before it fissions: every number here is then
+    combined over the chances, each weighted by its share of fission,
+    nu-bar counts the neutrons emitted before fission, and the channels are
+    not kept apart (by_channel is None); the single calculation's own
+    prompt neutrons are in first_chance.  These are the numbers the command
+    line's tables "combined_*" give, or "post_neutron_*" and
+    "prompt_neutrons" without chances.
+    """
+
+    def __init__(self, calculation, parameters_changed=()):
+        self._calculation = calculation
+        self._parameters_changed = list(parameters_changed)
+        self._first = calculation.first_chance
+        self._chances = calculation.chances
+        self._A_CN = calculation.compound_A
+        self._Z_CN = calculation.compound_Z
+
+    @property
+    def multi_chance(self) -> bool:
+        """Whether neutron emission before fission was followed (multiple-chance fission)."""
+        return self._chances is not None
+
+    @cached_property
+    def first_chance(self) -> "PostNeutron":
+        """The prompt neutrons of the single calculation (the compound nucleus fissioning at its
+        full excitation), per channel: this object itself without multiple chances."""
+        if self._chances is None:
+            return self
+        return Result(self._calculation.single_chance(), self._parameters_changed).post_neutron
+
+    @cached_property
+    def nuclide_yields(self) -> NuclideYields:
+        """Post-neutron independent yields Y(N, Z) per fission, and per channel for a single chance."""
+        return _nuclide_yields(*self._tables())
+
+    @cached_property
+    def pre_neutron_nuclide_yields(self) -> NuclideYields:
+        """The fragment yields before the prompt neutrons, weighted over the chances (the
+        calculation's own for a single chance)."""
+        if self._chances is not None:
+            return _nuclide_yields(self._chances.pre_neutron_yields)
+        c = self._calculation
+        N_low, N_high, Z_low, Z_high = c.box()
+        return NuclideYields(_frozen(np.arange(N_low, N_high + 1)), _frozen(np.arange(Z_low, Z_high + 1)),
+                             _frozen(c.nuclide_yields()), _frozen(c.channel_nuclide_yields()))
+
+    def _tables(self):
+        """The post-neutron yields and their channels (None with chances), as the libraries hold them."""
+        if self._chances is not None:
+            return self._chances.post_neutron_yields, None
+        return self._first.yields, self._first.channel_yields
+
+    @cached_property
+    def mass_yields(self) -> MassYields:
+        """Post-neutron mass yields Y(A), A = 0..A_CN."""
+        return MassYields(*_sums(*self._tables(), self._A_CN, "by_mass"))
+
+    @cached_property
+    def element_yields(self) -> ElementYields:
+        """Element yields Y(Z), Z = 0..Z_CN, after the neutrons as before them (neutrons leave Z
+        alone): the calculation's own, or combined over the chances, as the command line gives them."""
+        if self._chances is not None:
+            return ElementYields(*_sums(self._chances.pre_neutron_yields, None, self._Z_CN, "by_element"))
+        Y = _frozen(self._calculation.element_yields())
+        return ElementYields(_frozen(np.arange(len(Y))), Y, _frozen(self._calculation.channel_element_yields()))
+
+    @cached_property
+    def nu_by_mass(self) -> Tuple[np.ndarray, np.ndarray]:
+        """(A, nu): mean prompt neutrons of the fragments of pre-neutron mass A = 0..A_CN (the saw-tooth)."""
+        source = self._chances if self._chances is not None else self._first
+        nu = _frozen(source.nu_by_mass)
+        return _frozen(np.arange(len(nu))), nu
+
+    @cached_property
+    def multiplicity(self) -> np.ndarray:
+        """P(nu) per fission, nu = 0, 1, ... (index = nu), summing to 1; with multiple chances the
+        neutrons before fission count too."""
+        source = self._chances if self._chances is not None else self._first
+        return _frozen(source.multiplicity)
+
+    @property
+    def nu_bar(self) -> float:
+        """Neutrons per fission: the fragments' prompt neutrons plus those emitted before fission."""
+        return self._chances.nu_bar if self._chances is not None else self._first.nu_bar
+
+    @property
+    def prompt_neutrons(self) -> float:
+        """Neutrons the fragments emit, per fission."""
+        return self._chances.prompt_neutrons if self._chances is not None else self._first.nu_bar
+
+    @property
+    def pre_fission_neutrons(self) -> float:
+        """Neutrons emitted before fission, per fission (0 without multiple chances)."""
+        return self._chances.pre_fission_neutrons if self._chances is not None else 0.0
+
+    @property
+    def mean_neutron_energy(self) -> float:
+        """Mean kinetic energy of the neutrons (MeV), the fragments' in their own frame."""
+        source = self._chances if self._chances is not None else self._first
+        return source.mean_neutron_energy
+
+    @cached_property
+    def fragment_neutrons(self) -> Optional[NuclideYields]:
+        """Neutrons emitted by each pre-neutron fragment (N, Z), yield-weighted over the channels, as
+        NuclideYields whose Y is nu; None with multiple chances (each chance has its own)."""
+        if self._chances is not None:
+            return None
+        return _nuclide_yields(self._first.nu)
+
+    @cached_property
+    def chances(self) -> List[Chance]:
+        """The chances of multiple-chance fission, in order; empty for a single chance."""
+        return [Chance(n, p, e, Result(c, self._parameters_changed))
+                for n, p, e, c in self._calculation.chance_list()]
+
+    @property
+    def diagnostics(self) -> str:
+        """Notes of the neutron emission (fragment nuclei that took liquid-drop masses), or ''."""
+        source = self._chances if self._chances is not None else self._first
+        return source.diagnostics
+
+    def __repr__(self):
+        kind = "multiple-chance" if self.multi_chance else "single-chance"
+        return f"<fission_yields.PostNeutron {kind}, nu-bar {self.nu_bar:.4g}>"
+
+
+class Result:
+    """The results of one case, as calculate() and calculate_many() return them.
+
+    The pre-neutron numbers are those of the command line
+    (fission-yields-explore) for the same case, digit for digit; post_neutron
+    has the prompt neutrons when they were asked for.  Energies in MeV,
+    angular momenta in hbar, yields per fission with both fragments counted
+    (each distribution sums to 2), channel yields as shares summing to 1.
+    Channels: 0 symmetric; 1, 2, 3 asymmetric, placed by their heavy
+    fragment; 4 asymmetric, placed by its light fragment; 5 and 6 symmetric,
+    with the shells of 1 and 2.
+    """
+
+    def __init__(self, calculation, parameters_changed=()):
+        self._c = calculation
+        self._parameters = {name: (value, built_in) for name, value, built_in in parameters_changed}
+
+    # ---- The case and the compound nucleus ----
+
+    @property
+    def case(self) -> "_core.Case":
+        """The case as asked (a fission_yields.Case)."""
+        return self._c.case
+
+    @property
+    def system(self) -> str:
+        """The target, or the compound nucleus when no projectile comes in: 'U-235'."""
+        return self._c.case.system
+
+    @property
+    def compound(self) -> str:
+        """The fissioning compound nucleus: 'U-236'."""
+        return self._c.case.compound
+
+    @property
+    def compound_Z(self) -> int:
+        """Proton number of the compound nucleus."""
+        return self._c.compound_Z
+
+    @property
+    def compound_A(self) -> int:
+        """Mass number of the compound nucleus."""
+        return self._c.compound_A
+
+    @property
+    def projectile(self) -> str:
+        """The keyword of the energy: 'neutron', 'proton', 'alpha', 'excitation', 'above_barrier' or 'spontaneous'."""
+        return self._c.case.keyword
+
+    @property
+    def energy_MeV(self) -> float:
+        """The energy as asked (MeV): kinetic energy of the projectile, excitation energy, or energy above the barrier."""
+        return self._c.case.energy_MeV
+
+    @property
+    def spin(self) -> float:
+        """Angular momentum of the compound nucleus (hbar)."""
+        return self._c.case.spin
+
+    @property
+    def description(self) -> str:
+        """'U-235 + n 2.53e-08 MeV', as the command line describes the case."""
+        return self._c.case.description
+
+    @property
+    def parameters(self) -> Dict[str, Tuple[float, float]]:
+        """The model parameters changed for the calculation: {name: (value, built-in value)}."""
+        return dict(self._parameters)
+
+    @property
+    def excitation_energy(self) -> float:
+        """Excitation energy of the compound nucleus (MeV)."""
+        return self._c.excitation_energy
+
+    @property
+    def fission_barrier(self) -> float:
+        """Fission barrier of the compound nucleus (MeV)."""
+        return self._c.fission_barrier
+
+    @property
+    def energy_above_barrier(self) -> float:
+        """Excitation energy above the fission barrier (MeV)."""
+        return self._c.energy_above_barrier
+
+    @property
+    def separation_energy(self) -> float:
+        """Separation energy of the projectile from the compound nucleus (MeV); 0 without projectile."""
+        return self._c.separation_energy
+
+    @property
+    def total_before_normalisation(self) -> float:
+        """The total of the nuclide yields the calculation printed before normalising (near 2)."""
+        return self._c.total_before_normalisation
+
+    @property
+    def cells_above_threshold(self) -> int:
+        """Channel-nuclide cells with a yield above 1e-7 (the calculation's N_cases)."""
+        return self._c.cells_above_threshold
+
+    @property
+    def diagnostics(self) -> str:
+        """What the calculation printed (its result lines and any warnings)."""
+        return self._c.diagnostics
+
+    # ---- Channels and yields before prompt-neutron emission ----
+
+    @cached_property
+    def channels(self) -> Dict[str, np.ndarray]:
+        """The seven fission channels, arrays indexed by channel: barrier (MeV above the ground
+        state), energy_above_barrier (MeV), yield (share of fission), position (mass number of the
+        shell fragment; of the light fragment in channel 4) and mass_width (u)."""
+        return {name: _frozen(values) for name, values in self._c.channels().items()}
+
+    @cached_property
+    def mass_yields(self) -> MassYields:
+        """Pre-neutron mass yields Y(A), A = 0..A_CN, summed and per channel."""
+        Y = _frozen(self._c.mass_yields())
+        return MassYields(_frozen(np.arange(len(Y))), Y, _frozen(self._c.channel_mass_yields()))
+
+    @cached_property
+    def element_yields(self) -> ElementYields:
+        """Pre-neutron element yields Y(Z), Z = 0..Z_CN, summed and per channel."""
+        Y = _frozen(self._c.element_yields())
+        return ElementYields(_frozen(np.arange(len(Y))), Y, _frozen(self._c.channel_element_yields()))
+
+    @cached_property
+    def nuclide_yields(self) -> NuclideYields:
+        """Pre-neutron independent yields Y(N, Z), summed and per channel."""
+        N_low, N_high, Z_low, Z_high = self._c.box()
+        return NuclideYields(_frozen(np.arange(N_low, N_high + 1)), _frozen(np.arange(Z_low, Z_high + 1)),
+                             _frozen(self._c.nuclide_yields()), _frozen(self._c.channel_nuclide_yields()))
+
+    @cached_property
+    def fragment_excitation(self) -> np.ndarray:
+        """Excitation energy at scission of each nuclide of nuclide_yields (MeV), [N, Z], averaged
+        over the channels with their yields as weights; per channel in fragment_excitation_by_channel."""
+        return _frozen(self._c.mean_excitation())
+
+    @cached_property
+    def fragment_excitation_by_channel(self) -> np.ndarray:
+        """Excitation energy at scission (MeV), [channel, N, Z]."""
+        return _frozen(self._c.channel_excitation())
+
+    @cached_property
+    def fragment_rms_spin(self) -> np.ndarray:
+        """Root-mean-square angular momentum of each nuclide (hbar), [N, Z], yield-weighted over the channels."""
+        return _frozen(self._c.rms_spin())
+
+    @cached_property
+    def fragment_rms_spin_by_channel(self) -> np.ndarray:
+        """Root-mean-square angular momentum (hbar), [channel, N, Z]."""
+        return _frozen(self._c.channel_spin())
+
+    # ---- After prompt-neutron emission ----
+
+    @cached_property
+    def post_neutron(self) -> Optional[PostNeutron]:
+        """The prompt neutrons and the yields after them; None when calculated with prompt_neutrons=False."""
+        if not self._c.has_neutrons:
+            return None
+        return PostNeutron(self._c, [(name, v, b) for name, (v, b) in self._parameters.items()])
+
+    # ---- Other forms ----
+
+    def as_chain_yields(self, post_neutron: Optional[bool] = None, min_yield: float = 0.0) -> Dict[str, float]:
+        """The independent yields as a depletion chain takes them: {product: yield per fission}.
+
+        Products are named as depletion codes write them ("Xe135"; the model
+        gives ground states, so no "_m1" names), those with a yield above
+        min_yield, in the order of Z, then A; the yields sum to 2.
+        post_neutron: None takes the yields after prompt-neutron emission
+        when the result has them and the fragment yields otherwise; True
+        insists on the former, False takes the latter.
+        """
+        from ._tables import chain_mapping
+        if post_neutron is None:
+            post_neutron = self.post_neutron is not None
+        if post_neutron and self.post_neutron is None:
+            raise _core.InputError("the result has no prompt neutrons (calculated with prompt_neutrons=False)")
+        yields = self.post_neutron.nuclide_yields if post_neutron else self.nuclide_yields
+        return chain_mapping(yields, min_yield)
+
+    def to_pandas(self, table: Optional[str] = None):
+        """The results as pandas DataFrames, with units in the column names.
+
+        The command line's tables (fission-yields-explore --format json)
+        with every yield above 0.  Without `table`, a dict of them by name:
+        "summary", "channels", "mass_yields", "element_yields",
+        "nuclide_yields" (the single calculation, before prompt-neutron
+        emission); with the neutrons "prompt_neutrons",
+        "post_neutron_mass_yields", "neutrons_by_mass",
+        "neutron_multiplicity", "post_neutron_nuclide_yields",
+        "fragment_neutrons", and for neutron-induced cases with chances
+        "fission_chances" and the "combined_*" tables.  With `table`, that
+        one DataFrame.  Columns are "quantity [unit]", per channel
+        "quantity ch3 [unit]"; the keys (channel, Z, N, A, nu) are the
+        index; frame.attrs["title"] says what the numbers are.
+        """
+        from ._tables import result_frames
+        frames = result_frames(self)
+        if table is None:
+            return frames
+        if table not in frames:
+            raise _core.InputError(f"no table {table!r}; the tables are {', '.join(frames)}")
+        return frames[table]
+
+    def __repr__(self):
+        return f"<fission_yields.Result {self.description}, compound {self.compound}>"

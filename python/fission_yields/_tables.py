@@ -1,0 +1,69 @@
+"""The results as pandas tables and as depletion-chain mappings.
+
+pandas is imported only when a table is asked for, so that the module
+works without it.
+"""
+
+import numpy as np
+
+from . import _fission_yields as _core
+
+YIELD_UNIT = "per fission"
+
+
+def column_name(quantity, channel=None, unit=""):
+    """'pre_neutron_yield_A [per fission]', per channel 'pre_neutron_yield_A ch3 [per fission]'."""
+    name = quantity if channel is None else f"{quantity} ch{channel}"
+    return f"{name} [{unit}]" if unit else name
+
+
+def chain_mapping(yields, min_yield=0.0):
+    """{product chain name: yield} of NuclideYields, yields above min_yield, ordered by Z then A."""
+    mapping = {}
+    for j in np.argsort(yields.Z, kind="stable"):
+        Z = int(yields.Z[j])
+        column = yields.Y[:, j]
+        for i in np.argsort(yields.N + Z, kind="stable"):
+            y = float(column[i])
+            if y > 0 and y > min_yield:
+                mapping[_core.chain_name(Z, int(yields.N[i]) + Z)] = y
+    return mapping
+
+
+def _pandas():
+    try:
+        import pandas
+    except ImportError as missing:
+        raise ImportError("to_pandas() needs pandas (Debian: python3-pandas; pip: pandas)") from missing
+    return pandas
+
+
+def _report_frame(pd, table):
+    """A DataFrame of one of the command line's tables, its keys as the index."""
+    columns = [column_name(q, channel, unit) for q, channel, unit, _ in table["columns"]]
+    keys = table["keys"]
+    key_values = table["key_values"]
+    if not keys:
+        index = None
+    elif len(keys) == 1:
+        index = pd.Index(key_values[:, 0], name=keys[0])
+    else:
+        index = pd.MultiIndex.from_arrays([key_values[:, i] for i in range(len(keys))], names=keys)
+    frame = pd.DataFrame(table["values"], columns=columns, index=index)
+    frame.attrs["title"] = table["title"]
+    return frame
+
+
+def result_frames(result):
+    """Every table of a Result, by name."""
+    pd = _pandas()
+    return {t["name"]: _report_frame(pd, t) for t in result._c.report_tables()}
+
+
+def product_frame(products):
+    """An ENDF product list (the arrays of EnergyYields.products()) as a DataFrame by (Z, A, FPS)."""
+    pd = _pandas()
+    ZAFP = products["ZAFP"]
+    index = pd.MultiIndex.from_arrays([ZAFP // 1000, ZAFP % 1000, products["FPS"]], names=["Z", "A", "FPS"])
+    return pd.DataFrame({column_name("yield", unit=YIELD_UNIT): products["Y"],
+                         column_name("uncertainty", unit=YIELD_UNIT): products["DY"]}, index=index)

@@ -1,0 +1,329 @@
+// Case, Calculation (one case's results), NuclideTable, PromptNeutrons and
+// MultiChance for Python.  Each object keeps the results it reads from
+// alive; none of them changes after the calculation.
+
+#include <pybind11/stl.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "explorer/case_report.h"
+#include "input/nuclides.h"
+#include "python/bindings.h"
+#include "python/calculations.h"
+#include "python/case_words.h"
+#include "results/yield_summaries.h"
+
+namespace fission {
+
+namespace {
+
+using Shared_Calculation = std::shared_ptr<Case_Calculation>;
+
+const Calculation_Result& Result_Of(const Case_Calculation& c) { return *c.result; }
+
+std::vector<py::ssize_t> Box_Shape(const Nuclide_Box& box) {
+    return {std::max(box.N_high - box.N_low + 1, 0), std::max(box.Z_high - box.Z_low + 1, 0)};
+}
+
+// Seven tables over the box as one array [channel, N, Z].
+py::array_t<double> Channel_Grid(const Channel_Tables& tables, const Nuclide_Box& box) {
+    std::vector<float> all;
+    all.reserve(Channels * box.Size());
+    for (const std::vector<float>& t : tables) all.insert(all.end(), t.begin(), t.end());
+    std::vector<py::ssize_t> shape = Box_Shape(box);
+    shape.insert(shape.begin(), Channels);
+    return Doubles_Of(all.data(), shape);
+}
+
+py::array_t<double> Grid(const std::vector<float>& values, const Nuclide_Box& box) {
+    return Doubles_Of(values.data(), Box_Shape(box));
+}
+
+// Y over an index 0..highest, summed or per channel as [channel, index].
+template <typename Per_Channel>
+py::array_t<double> By_Channel(Per_Channel yields_of_channel, std::size_t length) {
+    std::vector<double> all;
+    for (int k = 0; k < Channels; ++k) {
+        const std::vector<double> part = yields_of_channel(k);
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return Doubles_Of(all.data(), {Channels, static_cast<py::ssize_t>(length)});
+}
+
+py::dict Channel_Columns(const Calculation_Result& r) {
+    std::array<std::vector<double>, 5> columns;
+    for (const Channel_Summary& ch : r.channels) {
+        columns[0].push_back(ch.barrier);
+        columns[1].push_back(ch.energy_above);
+        columns[2].push_back(ch.yield);
+        columns[3].push_back(ch.position);
+        columns[4].push_back(ch.mass_width);
+    }
+    py::dict d;
+    d["barrier"] = Array_Of(columns[0]);
+    d["energy_above_barrier"] = Array_Of(columns[1]);
+    d["yield"] = Array_Of(columns[2]);
+    d["position"] = Array_Of(columns[3]);
+    d["mass_width"] = Array_Of(columns[4]);
+    return d;
+}
+
+py::dict Table_Dict(const Table& t) {
+    py::list keys, columns;
+    for (Key k : t.keys) keys.append(std::string(Key_Name(k)));
+    for (const Column& c : t.columns)
+        columns.append(py::make_tuple(
+            c.quantity, c.channel == All_Channels ? py::object(py::none()) : py::int_(c.channel), c.unit, c.label));
+    py::array_t<int> key_values({static_cast<py::ssize_t>(t.rows.size()), static_cast<py::ssize_t>(t.keys.size())});
+    py::array_t<double> values({static_cast<py::ssize_t>(t.rows.size()), static_cast<py::ssize_t>(t.columns.size())});
+    auto k = key_values.mutable_unchecked<2>();
+    auto v = values.mutable_unchecked<2>();
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        for (std::size_t i = 0; i < t.keys.size(); ++i) k(r, i) = t.rows[r].keys[i];
+        for (std::size_t i = 0; i < t.columns.size(); ++i) v(r, i) = t.rows[r].values[i];
+    }
+    py::dict d;
+    d["name"] = t.name;
+    d["title"] = t.title;
+    d["keys"] = keys;
+    d["columns"] = columns;
+    d["key_values"] = key_values;
+    d["values"] = values;
+    return d;
+}
+
+// The tables of the command line's report of the case.
+py::list Report_Tables(const Case_Calculation& c) {
+    const Case_Report report = Report_Of(c);
+    if (!report.error.empty()) throw Calculation_Error(report.description + ": " + report.error);
+    py::list tables;
+    for (const Table& t : report.tables) tables.append(Table_Dict(t));
+    return tables;
+}
+
+// The outcome of one chance as a calculation of its own with its prompt
+// neutrons, sharing the results of the case.
+Shared_Calculation Chance_Calculation(const std::shared_ptr<const Case_Neutrons>& neutrons, std::size_t i) {
+    const Fission_Chance& f = neutrons->chances->chances[i];
+    Case_Neutrons own;
+    own.first_chance = f.post_neutron;
+    auto c = std::make_shared<Case_Calculation>();
+    c->result = std::shared_ptr<const Calculation_Result>(neutrons, &f.result);
+    c->neutrons = std::make_shared<const Case_Neutrons>(std::move(own));
+    return c;
+}
+
+// Python reads the results only: the bound classes have no setters.
+template <typename T>
+std::shared_ptr<T> Shared_Part(const std::shared_ptr<const Case_Neutrons>& owner, const T* part) {
+    return part ? std::shared_ptr<T>(owner, const_cast<T*>(part)) : nullptr;
+}
+
+void Bind_Case(py::module_& m) {
+    py::enum_<Projectile>(m, "Projectile", "What the energy of a case means.")
+        .value("neutron", Projectile::neutron)
+        .value("proton", Projectile::proton)
+        .value("alpha", Projectile::alpha)
+        .value("excitation", Projectile::excitation)
+        .value("above_barrier", Projectile::above_barrier)
+        .value("spontaneous", Projectile::spontaneous);
+
+    py::class_<Case>(m, "Case",
+                     "One case of the calculation: a target struck by a projectile of some kinetic energy, or a "
+                     "compound nucleus at an excitation energy, above its barrier, or fissioning spontaneously, "
+                     "with the angular momentum of the compound nucleus.  Made by fission_yields.case().")
+        .def_property_readonly(
+            "system", [](const Case& c) { return Nuclide_Name(c.nucleus); },
+            "The target, or the compound nucleus itself when no projectile comes in: 'U-235'.")
+        .def_property_readonly("system_Z", [](const Case& c) { return c.nucleus.Z; })
+        .def_property_readonly("system_A", [](const Case& c) { return c.nucleus.A; })
+        .def_property_readonly("projectile", [](const Case& c) { return c.projectile; })
+        .def_property_readonly(
+            "keyword", [](const Case& c) { return Keyword_Of(c.projectile); },
+            "The keyword of the energy: 'neutron', ..., 'above_barrier', 'spontaneous'.")
+        .def_readonly("energy_MeV", &Case::energy_MeV,
+                      "Kinetic energy in the laboratory, excitation energy, or energy above the barrier (MeV).")
+        .def_readonly("spin", &Case::spin, "Angular momentum of the compound nucleus (hbar).")
+        .def_property_readonly(
+            "compound", [](const Case& c) { return Nuclide_Name(Compound_Nucleus(c)); },
+            "The fissioning nucleus: 'U-236'.")
+        .def_property_readonly("description", &Case_Description, "'U-235 + n 2.53e-08 MeV', as the command line says.")
+        .def("__repr__", [](const Case& c) { return "<fission_yields.Case " + Case_Description(c) + ">"; });
+
+    m.def(
+        "_make_case",
+        [](const std::string& system, bool is_target, Projectile p, const std::string& energy,
+           const std::string& spin) {
+            return Case_From_Words({system, is_target, p, energy, spin});
+        },
+        "Reads a case from the words of the keywords (fission_yields.case() is the public form).");
+}
+
+void Bind_Nuclide_Table(py::module_& m) {
+    py::class_<Nuclide_Table>(m, "NuclideTable",
+                              "Values per nuclide over a box of neutron numbers N and proton numbers Z.")
+        .def_property_readonly(
+            "N", [](const Nuclide_Table& t) { return Index_Range(t.Box().N_low, t.Box().N_high); },
+            "The neutron numbers of the rows.")
+        .def_property_readonly(
+            "Z", [](const Nuclide_Table& t) { return Index_Range(t.Box().Z_low, t.Box().Z_high); },
+            "The proton numbers of the columns.")
+        .def_property_readonly(
+            "values", [](const Nuclide_Table& t) { return Doubles_Of(t.Values().data(), Box_Shape(t.Box())); },
+            "The values as an array [N, Z] (a copy).")
+        .def("total", &Nuclide_Table::Total, "The sum of all values.")
+        .def(
+            "by_mass", [](const Nuclide_Table& t, int highest) { return Array_Of(t.By_Mass(highest)); },
+            py::arg("highest"), "Sums over the nuclides of each mass number 0..highest.")
+        .def(
+            "by_element", [](const Nuclide_Table& t, int highest) { return Array_Of(t.By_Element(highest)); },
+            py::arg("highest"), "Sums over the nuclides of each proton number 0..highest.");
+}
+
+void Bind_Neutrons(py::module_& m) {
+    py::class_<Post_Neutron_Result, std::shared_ptr<Post_Neutron_Result>>(
+        m, "PromptNeutrons", "The prompt neutrons of one calculation's fragments (neutrons/prompt_neutrons.h).")
+        .def_property_readonly("compound_Z", [](const Post_Neutron_Result& p) { return p.compound.Z; })
+        .def_property_readonly("compound_A", [](const Post_Neutron_Result& p) { return p.compound.A; })
+        .def_readonly("yields", &Post_Neutron_Result::yield, "Post-neutron independent yields per fission (sum 2).")
+        .def_property_readonly(
+            "channel_yields",
+            [](py::object self) {
+                const auto& p = self.cast<const Post_Neutron_Result&>();
+                py::list tables;
+                for (const Nuclide_Table& t : p.channel_yield)
+                    tables.append(py::cast(t, py::return_value_policy::reference_internal, self));
+                return tables;
+            },
+            "The post-neutron yields through each of the seven channels.")
+        .def_readonly("nu", &Post_Neutron_Result::nu,
+                      "Neutrons emitted by each pre-neutron fragment (mean over channels).")
+        .def_readonly("excitation", &Post_Neutron_Result::excitation,
+                      "Mean initial excitation of each pre-neutron fragment (MeV).")
+        .def_property_readonly(
+            "nu_by_mass", [](const Post_Neutron_Result& p) { return Array_Of(p.nu_by_mass); },
+            "Mean neutrons of the fragments of pre-neutron mass 0..A_CN.")
+        .def_readonly("nu_bar", &Post_Neutron_Result::nu_bar, "Prompt neutrons per fission.")
+        .def_property_readonly(
+            "multiplicity", [](const Post_Neutron_Result& p) { return Array_Of(p.multiplicity); },
+            "P(nu) per fission, nu = 0, 1, ...")
+        .def_readonly("mean_neutron_energy", &Post_Neutron_Result::mean_neutron_energy,
+                      "Mean kinetic energy of the neutrons in their fragment's frame (MeV).")
+        .def_readonly("diagnostics", &Post_Neutron_Result::diagnostics);
+
+    py::class_<Multi_Chance_Result, std::shared_ptr<Multi_Chance_Result>>(
+        m, "MultiChance", "Multiple-chance fission of one case (neutrons/multi_chance.h).")
+        .def_property_readonly("compound_Z", [](const Multi_Chance_Result& r) { return r.compound.Z; })
+        .def_property_readonly("compound_A", [](const Multi_Chance_Result& r) { return r.compound.A; })
+        .def_readonly("excitation_energy", &Multi_Chance_Result::excitation_energy)
+        .def_readonly("pre_neutron_yields", &Multi_Chance_Result::pre_neutron_yield)
+        .def_readonly("post_neutron_yields", &Multi_Chance_Result::post_neutron_yield)
+        .def_property_readonly("nu_by_mass", [](const Multi_Chance_Result& r) { return Array_Of(r.nu_by_mass); })
+        .def_readonly("pre_fission_neutrons", &Multi_Chance_Result::pre_fission_neutrons)
+        .def_readonly("prompt_neutrons", &Multi_Chance_Result::prompt_neutrons)
+        .def_readonly("nu_bar", &Multi_Chance_Result::nu_bar)
+        .def_property_readonly("multiplicity", [](const Multi_Chance_Result& r) { return Array_Of(r.multiplicity); })
+        .def_readonly("mean_neutron_energy", &Multi_Chance_Result::mean_neutron_energy)
+        .def_readonly("diagnostics", &Multi_Chance_Result::diagnostics);
+}
+
+void Bind_Calculation(py::module_& m) {
+    py::class_<Case_Calculation, Shared_Calculation>(
+        m, "Calculation", "One case's results as the libraries give them; fission_yields.Result is the public form.")
+        .def_property_readonly("case", [](const Case_Calculation& c) { return c.result->input; })
+        .def_property_readonly("compound_Z", [](const Case_Calculation& c) { return c.result->compound.Z; })
+        .def_property_readonly("compound_A", [](const Case_Calculation& c) { return c.result->compound.A; })
+        .def_property_readonly("excitation_energy",
+                               [](const Case_Calculation& c) { return c.result->excitation_energy; })
+        .def_property_readonly("fission_barrier", [](const Case_Calculation& c) { return c.result->fission_barrier; })
+        .def_property_readonly("energy_above_barrier",
+                               [](const Case_Calculation& c) { return c.result->energy_above_barrier; })
+        .def_property_readonly("separation_energy",
+                               [](const Case_Calculation& c) { return c.result->separation_energy; })
+        .def_property_readonly("total_before_normalisation",
+                               [](const Case_Calculation& c) { return c.result->total_before_normalisation; })
+        .def_property_readonly("cells_above_threshold",
+                               [](const Case_Calculation& c) { return c.result->cells_above_threshold; })
+        .def_property_readonly("negative_cells", [](const Case_Calculation& c) { return c.result->negative_cells; })
+        .def_property_readonly("diagnostics", [](const Case_Calculation& c) { return c.result->diagnostics; })
+        .def("channels", [](const Case_Calculation& c) { return Channel_Columns(Result_Of(c)); })
+        .def("mass_yields", [](const Case_Calculation& c) { return Array_Of(Mass_Yields(Result_Of(c))); })
+        .def("channel_mass_yields",
+             [](const Case_Calculation& c) {
+                 const Calculation_Result& r = Result_Of(c);
+                 return By_Channel([&](int k) { return Mass_Yields(r, k); },
+                                   static_cast<std::size_t>(r.compound.A) + 1);
+             })
+        .def("element_yields", [](const Case_Calculation& c) { return Array_Of(Element_Yields(Result_Of(c))); })
+        .def("channel_element_yields",
+             [](const Case_Calculation& c) {
+                 const Calculation_Result& r = Result_Of(c);
+                 return By_Channel([&](int k) { return Element_Yields(r, k); },
+                                   static_cast<std::size_t>(r.compound.Z) + 1);
+             })
+        .def("box",
+             [](const Case_Calculation& c) {
+                 const Nuclide_Box& b = c.result->box;
+                 return py::make_tuple(b.N_low, b.N_high, b.Z_low, b.Z_high);
+             })
+        .def("nuclide_yields", [](const Case_Calculation& c) { return Grid(c.result->yield, c.result->box); })
+        .def("channel_nuclide_yields",
+             [](const Case_Calculation& c) { return Channel_Grid(c.result->channel_yield, c.result->box); })
+        .def("channel_excitation",
+             [](const Case_Calculation& c) { return Channel_Grid(c.result->excitation, c.result->box); })
+        .def("channel_spin", [](const Case_Calculation& c) { return Channel_Grid(c.result->spin, c.result->box); })
+        .def("mean_excitation",
+             [](const Case_Calculation& c) { return Grid(Mean_Excitation(Result_Of(c)), c.result->box); })
+        .def("rms_spin", [](const Case_Calculation& c) { return Grid(Rms_Spin(Result_Of(c)), c.result->box); })
+        .def("report_tables", &Report_Tables)
+        .def_property_readonly("has_neutrons", [](const Case_Calculation& c) { return c.neutrons != nullptr; })
+        .def_property_readonly("first_chance",
+                               [](const Case_Calculation& c) {
+                                   return Shared_Part(c.neutrons, c.neutrons ? &c.neutrons->first_chance : nullptr);
+                               })
+        .def_property_readonly("chances",
+                               [](const Case_Calculation& c) {
+                                   return Shared_Part(
+                                       c.neutrons, c.neutrons && c.neutrons->chances ? &*c.neutrons->chances : nullptr);
+                               })
+        .def("single_chance",
+             [](const Case_Calculation& c) {
+                 auto single = std::make_shared<Case_Calculation>();
+                 single->result = c.result;
+                 if (c.neutrons) {
+                     Case_Neutrons first;
+                     first.first_chance = c.neutrons->first_chance;
+                     single->neutrons = std::make_shared<const Case_Neutrons>(std::move(first));
+                 }
+                 return single;
+             })
+        .def("chance_list", [](const Case_Calculation& c) {
+            py::list chances;
+            if (!c.neutrons || !c.neutrons->chances) return chances;
+            for (std::size_t i = 0; i < c.neutrons->chances->chances.size(); ++i) {
+                const Fission_Chance& f = c.neutrons->chances->chances[i];
+                chances.append(py::make_tuple(f.neutrons_before, f.probability, f.pre_fission_kinetic_energy,
+                                              Chance_Calculation(c.neutrons, i)));
+            }
+            return chances;
+        });
+}
+
+}  // namespace
+
+py::array_t<int> Index_Range(int low, int high) {
+    std::vector<int> values;
+    for (int i = low; i <= high; ++i) values.push_back(i);
+    return Array_Of(values);
+}
+
+void Bind_Results(py::module_& m) {
+    Bind_Case(m);
+    Bind_Nuclide_Table(m);
+    Bind_Neutrons(m);
+    Bind_Calculation(m);
+}
+
+}  // namespace fission
