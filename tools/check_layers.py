@@ -12,7 +12,7 @@ the layers below it, never above:
   5 program      the fixed program: set-up, table loading, main
   6 libraries    input/, endf/, decay/, results/, neutrons/: the libraries
                  of the programs beyond the fixed one
-  7 programs     dump/, explorer/, python/: programs on those libraries
+  7 programs     dump/, explorer/, server/, python/: programs on those libraries
 
 tests/, bench/, fuzz/ and tools/ may include anything.
 Usage: check_layers.py SOURCE_DIR
@@ -28,7 +28,7 @@ LAYERS = [
     (4, r"calculation/"),
     (5, r"driver/"),
     (6, r"(input|endf|decay|results|neutrons)/"),
-    (7, r"(dump|explorer|python)/"),
+    (7, r"(dump|explorer|server|python)/"),
 ]
 NAMES = {1: "numeric", 2: "model data", 3: "physics", 4: "calculation", 5: "program",
          6: "libraries", 7: "programs"}
