@@ -11,9 +11,9 @@ run:
 	cmake --build $(BUILD) -j $(JOBS) --target fission-yields
 	./$(BUILD)/fission-yields
 
-# The tests run three times: in the release build, in a build with address
-# and undefined-behaviour sanitizers, and as fuzzing of every parser for
-# FUZZ_SECONDS each (see the README for longer runs).
+# The tests run in the release build, then again in a build with address
+# and undefined-behaviour sanitizers; the explorer runs once over two MPI
+# ranks; every parser is fuzzed for FUZZ_SECONDS (see the README for longer runs).
 FUZZ_SECONDS ?= 15
 
 test:
@@ -22,6 +22,7 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	tools/run_sanitizer_tests.sh $(BUILD)-sanitize $(JOBS)
+	tools/run_mpi_test.sh $(BUILD)-mpi $(JOBS)
 	tools/run_fuzzers.sh $(FUZZ_SECONDS) $(BUILD)-fuzz $(JOBS)
 
 bench:
