@@ -9,6 +9,7 @@
 #include "driver/program_setup.h"
 #include "endf/endf_reader.h"
 #include "endf/endf_writer.h"
+#include "explorer/isomer_tables.h"
 #include "explorer/neutron_tables.h"
 #include "explorer/number_text.h"
 #include "explorer/program_version.h"
@@ -33,7 +34,22 @@ bool Is_Spontaneous(const Case& c) { return c.projectile == Projectile::spontane
 
 std::string Program_Text() { return std::string(Program_Name()) + " " + std::string(Program_Version()); }
 
-std::vector<std::string> Description(bool spontaneous, bool combined) {
+// How --isomers assigned the states, for the MF1 text.
+const std::vector<std::string>& Isomer_Lines() {
+    static const std::vector<std::string> lines = {
+        "Isomers: each product's yield is shared over its ground state",
+        "(FPS 0) and long-lived isomers (FPS 1, 2; half-life >= 1 ms,",
+        "NUBASE2020) by P(J) ~ (2J+1) exp(-J(J+1)/(2 sigma^2)), each J to",
+        "the state of nearest spin; sigma = J_rms/sqrt(2), J_rms the",
+        "fragments' rms spin less 0.5 hbar per prompt neutron. States of",
+        "unknown spin stay with the ground state.",
+        "MT459: cumulative yields, the independent ones carried through",
+        "the NUBASE2020 decay network to the ends of the chains.",
+        "No ternary particles."};
+    return lines;
+}
+
+std::vector<std::string> Description(bool spontaneous, bool combined, bool isomers) {
     std::vector<std::string> lines = {
         "Fission-product yields computed by " + std::string(Program_Name()),
         "version " + std::string(Program_Version()) + ": the yields of its semi-empirical fission",
@@ -50,11 +66,14 @@ std::vector<std::string> Description(bool spontaneous, bool combined) {
         lines.insert(lines.end(), {"Neutron-induced, first chance only: the compound nucleus fissions",
                                    "at its full excitation (no multiple-chance fission)."});
     }
-    lines.insert(lines.end(), {"Uncertainties are not given: DY = 0 for every product.",
-                               "Isomers are not resolved: each nuclide's yield is under FPS = 0.",
-                               "Products below " + Number_Text(Smallest_Endf_Yield) + " per fission are left out.",
-                               "No ternary particles; no cumulative yields (MT459).",
-                               std::string("AWR: the model's ground-state mass of the ") +
+    lines.push_back("Uncertainties are not given: DY = 0 for every product.");
+    if (isomers)
+        lines.insert(lines.end(), Isomer_Lines().begin(), Isomer_Lines().end());
+    else
+        lines.push_back("Isomers are not resolved: each nuclide's yield is under FPS = 0.");
+    lines.push_back("Products below " + Number_Text(Smallest_Endf_Yield) + " per fission are left out.");
+    if (!isomers) lines.push_back("No ternary particles; no cumulative yields (MT459).");
+    lines.insert(lines.end(), {std::string("AWR: the model's ground-state mass of the ") +
                                    (spontaneous ? "nucleus" : "target") + " over the",
                                "neutron mass."});
     return lines;
@@ -95,6 +114,36 @@ Standing_Yields Find_Standing_Yields(const Case_Report& report) {
                       " has no post-neutron nuclide yields to write as ENDF-6 independent yields");
 }
 
+void Check_Not_Negative(const Case_Report& report, int32_t Z, int32_t A, double yield) {
+    if (yield < 0)
+        throw Input_Error("case " + std::to_string(report.number) + ": the post-neutron yield of Z " +
+                          std::to_string(Z) + " A " + std::to_string(A) + " is negative");
+}
+
+// The yields of the states of a table by FPS (isomer_tables.h), one
+// column per FPS of `quantity`.
+Energy_Yields Fps_Products_Of(const Case_Report& report, const Table& t, const std::string& quantity) {
+    Energy_Yields e;
+    e.energy_eV = Endf6_Energy_eV(report.input);
+    std::vector<std::size_t> columns;
+    for (int32_t fps = 0; fps <= Highest_Fps; ++fps) {
+        const std::optional<std::size_t> column = Summed_Column(t, Fps_Quantity(quantity, fps));
+        if (!column) throw Input_Error("case " + std::to_string(report.number) + ": the table " + t.name +
+                                       " has no column " + Fps_Quantity(quantity, fps));
+        columns.push_back(*column);
+    }
+    for (const Row& row : t.rows) {
+        const int32_t Z = row.keys[0], A = row.keys[2];
+        for (int32_t fps = 0; fps <= Highest_Fps; ++fps) {
+            const Column& column = t.columns[columns[fps]];
+            const double yield = (column.unit == "percent" ? 0.01 : 1.0) * row.values[columns[fps]];
+            Check_Not_Negative(report, Z, A, yield);
+            if (yield >= Smallest_Endf_Yield) e.products.push_back({1000 * Z + A, fps, yield, 0.0});
+        }
+    }
+    return e;
+}
+
 Energy_Yields Products_Of(const Case_Report& report, const Standing_Yields& standing) {
     const Table& t = *standing.table;
     const double per_fission = t.columns[standing.column].unit == "percent" ? 0.01 : 1.0;
@@ -103,9 +152,7 @@ Energy_Yields Products_Of(const Case_Report& report, const Standing_Yields& stan
     for (const Row& row : t.rows) {
         const int32_t Z = row.keys[0], A = row.keys[2];
         const double yield = per_fission * row.values[standing.column];
-        if (yield < 0)
-            throw Input_Error("case " + std::to_string(report.number) + ": the post-neutron yield of Z " +
-                              std::to_string(Z) + " A " + std::to_string(A) + " is negative");
+        Check_Not_Negative(report, Z, A, yield);
         if (yield >= Smallest_Endf_Yield) e.products.push_back({1000 * Z + A, 0, yield, 0.0});
     }
     return e;
@@ -170,8 +217,15 @@ Fission_Yield_Material Endf6_Material(const Case_Report& report) {
     m.provenance.authors = std::string(Program_Name());
     m.provenance.reference = "model, not evaluated";
     m.provenance.library = "MODEL YIELDS";
-    m.description = Description(spontaneous, standing.combined);
-    m.independent.push_back(Products_Of(report, standing));
+    const Table* isomers = Find_Table(report, Isomeric_Yield_Table);
+    const Table* cumulative = Find_Table(report, Cumulative_Yield_Table);
+    m.description = Description(spontaneous, standing.combined, isomers && cumulative);
+    if (isomers && cumulative) {
+        m.independent.push_back(Fps_Products_Of(report, *isomers, "independent_yield"));
+        m.cumulative.push_back(Fps_Products_Of(report, *cumulative, "cumulative_yield"));
+    } else {
+        m.independent.push_back(Products_Of(report, standing));
+    }
     return m;
 }
 
@@ -183,10 +237,14 @@ std::string Join_Endf6_Tapes(const std::vector<std::string>& tapes, const std::v
         if (m.ZA != joined.ZA || m.NSUB != joined.NSUB)
             throw Input_Error("cases of two materials cannot share one ENDF-6 file");
         joined.header.EMAX = std::max(joined.header.EMAX, m.header.EMAX);
+        if (m.cumulative.empty() != joined.cumulative.empty())
+            throw Input_Error("cases with and without cumulative yields cannot share one ENDF-6 file");
         joined.independent.insert(joined.independent.end(), m.independent.begin(), m.independent.end());
+        joined.cumulative.insert(joined.cumulative.end(), m.cumulative.begin(), m.cumulative.end());
     }
-    std::stable_sort(joined.independent.begin(), joined.independent.end(),
-                     [](const Energy_Yields& a, const Energy_Yields& b) { return a.energy_eV < b.energy_eV; });
+    const auto by_energy = [](const Energy_Yields& a, const Energy_Yields& b) { return a.energy_eV < b.energy_eV; };
+    std::stable_sort(joined.independent.begin(), joined.independent.end(), by_energy);
+    std::stable_sort(joined.cumulative.begin(), joined.cumulative.end(), by_energy);
     const auto twice =
         std::adjacent_find(joined.independent.begin(), joined.independent.end(),
                            [](const Energy_Yields& a, const Energy_Yields& b) { return a.energy_eV == b.energy_eV; });

@@ -16,7 +16,10 @@
 // negative; products below Smallest_Endf_Yield are left out, which keeps a
 // file the size of an evaluated one (about 1300 products an energy) and
 // changes the sum of 2 by less than 1e-9.  No MT459: the model gives
-// independent yields only.
+// independent yields only.  With --isomers (a report with the isomer
+// tables of isomer_tables.h) MT454 gives each product by FPS 0, 1, 2 as
+// the isomer split shares it, MT459 the cumulative yields after the decay
+// network at the same energies, and MF1 says how the isomers were assigned.
 //
 // AWR is the mass of the neutral atom over the neutron mass, from the
 // model's ground-state binding energy B (its measured table where it has

@@ -9,6 +9,7 @@
 
 #include "endf/endf_writer.h"
 #include "explorer/endf_output.h"
+#include "explorer/isomer_tables.h"
 #include "explorer/number_text.h"
 #include "explorer/program_version.h"
 #include "input/case_file.h"
@@ -30,6 +31,8 @@ struct Written_Options {
     std::string cases_file, format, output, output_folder, jobs, compare_file;
     bool dump = false, percent = false, nuclides = false, help = false, version = false, list_parameters = false;
     bool no_neutrons = false, first_chance_only = false;
+    bool isomers = false;
+    std::string nubase_file, cumulative_from;
 };
 
 // Whether an option was given, by its name.
@@ -56,6 +59,8 @@ Examples:
   fission-yields-explore --cases cases.csv --output-dir results/ --format csv
   fission-yields-explore --target U-235 --neutron 0.0253eV,0.5MeV,14MeV --format endf6 -o u235.endf
   fission-yields-explore --target U-235 --neutron 0.0253eV,14MeV --compare nfy-092_U_235.endf
+  fission-yields-explore --target U-235 --neutron 0.0253eV --isomers --format endf6 -o u235.endf
+  fission-yields-explore --cumulative-from nfy-092_U_235.endf
 
 Nuclides: U-235, U235, 235U or 92235 (ZA).  Energies: a number and its unit
 eV, keV or MeV written together (MeV when none).  Lists: comma-separated
@@ -95,6 +100,22 @@ Y(A) and the mean masses beside those of an ENDF-6 file's MT454 at the
 energies both have (within a relative 1e-6), with the mean |ln ratio| of
 Y(Z) over the elements above 0.5 % and of Y(A) over the masses above
 0.1 %, and says which energies had no match.
+
+--isomers shares each post-neutron product's yield over its ground state
+and long-lived isomers (FPS 0, 1, 2; half-lives of 1 ms and more) by the
+spin distribution P(J) ~ (2J+1) exp(-J(J+1)/(2 sigma^2)), sigma = J_rms /
+sqrt(2), J_rms that of its pre-neutron fragments less 0.5 hbar per prompt
+neutron; states of unknown spin stay with the ground state, flagged.  It
+adds the isomer-resolved yields with the isomers' excitation energies, the
+isomeric ratios Y(m)/(Y(g)+Y(m)) of Xe-135, Te-129, Sb-126, Sn-121, Pm-148
+and Ag-110 (beside the file's with --compare), and, through the NUBASE2020
+decay network, the cumulative yields, the chain yields and the delayed
+neutrons per fission; --format endf6 then writes FPS 0, 1, 2 in MT454 and
+the cumulative yields in MT459.  --cumulative-from FILE carries an ENDF-6
+file's own independent yields through the same network and prints, per
+energy, how many of its ground-state cumulative yields above 1e-4 come
+within 5 %, the ten largest deviations, and the isomers apart.  --nubase
+FILE reads another NUBASE2020 file than the project's data/nubase_1.mas20.
 
 In a build with MPI, mpirun spreads the cases over its ranks (each running
 --jobs threads); the output is that of a run in one process.
@@ -148,6 +169,21 @@ void Describe_Options(CLI::App& app, Written_Options& w) {
     app.add_flag("--first-chance-only", w.first_chance_only,
                  "Prompt neutrons of the single calculation only, without multiple-chance fission")
         ->disable_flag_override()
+        ->group(model);
+    app.add_flag("--isomers", w.isomers,
+                 "Post-neutron yields split over ground states and isomers by spin, and the cumulative and chain "
+                 "yields after beta decay (reads NUBASE2020)")
+        ->disable_flag_override()
+        ->group(model);
+    app.add_option("--nubase", w.nubase_file,
+                   "The NUBASE2020 file for --isomers and --cumulative-from (default: the project's "
+                   "data/nubase_1.mas20): --nubase nubase_1.mas20")
+        ->type_name("FILE")
+        ->group(model);
+    app.add_option("--cumulative-from", w.cumulative_from,
+                   "Carries an ENDF-6 file's independent yields through the decay network and compares with its "
+                   "cumulative ones: --cumulative-from nfy-092_U_235.endf")
+        ->type_name("FILE")
         ->group(model);
     app.add_option("--format", w.format, "Output format, text (default), csv, json or endf6: --format csv")
         ->type_name("FORMAT")
@@ -343,6 +379,10 @@ Output_Format Read_Format(const Written_Options& w) {
                     ": without prompt neutrons there are no chances");
     Refuse_Together({{"--no-neutrons", w.no_neutrons}, {"--compare", comparing}},
                     ": the comparison is of the post-neutron yields");
+    Refuse_Together({{"--dump", w.dump}, {"--isomers", w.dump && w.isomers}},
+                    ": the dump is the raw state of the single calculation");
+    Refuse_Together({{"--no-neutrons", w.no_neutrons}, {"--isomers", w.isomers}},
+                    ": isomers are split from the post-neutron yields");
     if (w.dump) return Output_Format::dump;
     if (w.format == "csv") return Output_Format::csv;
     if (w.format == "json") return Output_Format::json;
@@ -382,7 +422,14 @@ int Read_Jobs(const std::string& written) {
     return jobs;
 }
 
+std::shared_ptr<const Isomer_Settings> Read_Nubase_Option(const Written_Options& w) {
+    const std::string path = w.nubase_file.empty() ? Default_Nubase_Path() : w.nubase_file;
+    return std::make_shared<const Isomer_Settings>(
+        Read_Option("--nubase", [&] { return Read_Isomer_Settings(path); }));
+}
+
 Explorer_Options Read_Options(const Written_Options& w) {
+    if (!w.nubase_file.empty() && !w.isomers) throw Input_Error("--nubase goes with --isomers or --cumulative-from");
     Explorer_Options o;
     o.format = Read_Format(w);
     o.report.percent = w.percent;
@@ -406,6 +453,19 @@ Explorer_Options Read_Options(const Written_Options& w) {
     if (!w.compare_file.empty())
         o.comparison = std::make_shared<const Reference_Yields>(
             Read_Option("--compare", [&] { return Read_Reference_Yields(w.compare_file); }));
+    if (w.isomers) o.neutrons.isomers = Read_Nubase_Option(w);
+    return o;
+}
+
+// --cumulative-from takes no cases: only the NUBASE file goes with it.
+Explorer_Options Read_Cumulative_From(const CLI::App& app, const Written_Options& w) {
+    for (const CLI::Option* option : app.get_options())
+        if (option->count() > 0 && option->get_name() != "--cumulative-from" && option->get_name() != "--nubase")
+            throw Input_Error("--cumulative-from and " + option->get_name() +
+                              " cannot be combined: it reads an evaluated file, not cases");
+    Explorer_Options o;
+    o.cumulative_from = w.cumulative_from;
+    o.neutrons.isomers = Read_Nubase_Option(w);
     return o;
 }
 
@@ -431,6 +491,7 @@ Command_Line Parse_Command_Line(int argc, const char* const* argv) {
         if (argc > 2) throw Input_Error("--list-parameters takes no other options");
         return {Explorer_Action::list_parameters, {}};
     }
+    if (!w.cumulative_from.empty()) return {Explorer_Action::cumulative_from, Read_Cumulative_From(app, w)};
     return {Explorer_Action::run, Read_Options(w)};
 }
 

@@ -29,9 +29,12 @@ struct Explorer_Options {
     std::string output_file;                             // empty: standard output
     std::string output_folder;                           // not empty: one file per case in it
     int jobs = 1;                                        // threads
+    // --cumulative-from FILE: the evaluated file whose independent yields
+    // go through the decay network (neutrons.isomers holds NUBASE).
+    std::string cumulative_from;
 };
 
-enum class Explorer_Action { run, help, version, list_parameters };
+enum class Explorer_Action { run, help, version, list_parameters, cumulative_from };
 
 struct Command_Line {
     Explorer_Action action = Explorer_Action::run;

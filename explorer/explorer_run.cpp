@@ -5,6 +5,8 @@
 #include "driver/program_setup.h"
 #include "dump/state_dump.h"
 #include "explorer/endf_output.h"
+#include "explorer/evaluated_cumulative.h"
+#include "explorer/isomer_tables.h"
 #include "explorer/number_text.h"
 #include "explorer/parameter_table.h"
 #include "explorer/program_version.h"
@@ -235,6 +237,21 @@ bool Run_Output::Finish() {
     return true;
 }
 
+namespace {
+
+// --cumulative-from: the whole text, or an Input_Error before any of it.
+std::string Cumulative_From_Text(const Explorer_Options& options) {
+    try {
+        const Reference_Yields file = Read_Reference_Yields(options.cumulative_from);
+        return Cumulative_Check_Text(options.cumulative_from,
+                                     Check_Evaluated_Cumulative(*options.neutrons.isomers->nubase, file.material));
+    } catch (const Input_Error& e) {
+        throw Input_Error("--cumulative-from: " + std::string(e.what()));
+    }
+}
+
+}  // namespace
+
 int Run_Explorer(int argc, const char* const* argv, Case_Distribution& distribution) {
     const bool writes = distribution.Is_Writer();
     auto print = [&](const std::string& text) {
@@ -254,6 +271,9 @@ int Run_Explorer(int argc, const char* const* argv, Case_Distribution& distribut
             case Explorer_Action::list_parameters:
                 Prepare_Model(stderr);
                 print(Parameter_List_Text());
+                break;
+            case Explorer_Action::cumulative_from:
+                print(Cumulative_From_Text(line.options));
                 break;
         }
         return 0;

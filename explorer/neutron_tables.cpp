@@ -9,6 +9,7 @@
 
 #include "driver/program_setup.h"
 #include "explorer/comparison_tables.h"
+#include "explorer/isomer_tables.h"
 #include "explorer/number_text.h"
 #include "explorer/report_tables.h"
 #include "input/nuclides.h"
@@ -206,6 +207,22 @@ void Add_Combined_Tables(const Multi_Chance_Result& m, const Yield_Scale& scale,
     if (nuclides) report.tables.push_back(Combined_Nuclide_Yield_Table(m, scale));
 }
 
+// The calculations whose fragments make the yields that stand for the case.
+std::vector<Spin_Source> Spin_Sources(const Calculation_Result& r, const Case_Neutrons& neutrons) {
+    if (!neutrons.chances) return {{&r, &neutrons.first_chance, 1.0}};
+    std::vector<Spin_Source> sources;
+    for (const Fission_Chance& chance : neutrons.chances->chances)
+        sources.push_back({&chance.result, &chance.post_neutron, chance.probability});
+    return sources;
+}
+
+void Add_Isomers(const Isomer_Settings& isomers, const Calculation_Result& r, const Case_Neutrons& neutrons,
+                 const Energy_Yields* reference, const Report_Settings& settings, Case_Report& report) {
+    const Isomer_Result result =
+        Calculate_Isomers(*isomers.nubase, neutrons.Post_Neutron_Yields(), Spin_Sources(r, neutrons));
+    Add_Isomer_Tables(*isomers.nubase, result, neutrons.chances ? Combined() : Single(), reference, settings, report);
+}
+
 }  // namespace
 
 bool Has_Chances(const Case& c, const Neutron_Options& options) {
@@ -249,11 +266,14 @@ Report_Extension Neutron_Extension(const Neutron_Options& options, std::shared_p
             throw Calculation_Error(std::string("prompt neutrons: ") + e.what());
         }
         Add_Neutron_Tables(r, neutrons, settings, report);
-        if (!reference) return;
-        const std::optional<std::size_t> energy = Matching_Energy(*reference, r.input);
+        const std::optional<std::size_t> energy =
+            reference ? Matching_Energy(*reference, r.input) : std::optional<std::size_t>();
         if (energy)
             Add_Comparison_Tables(*reference, *energy, neutrons.Post_Neutron_Yields(), r.compound,
                                   neutrons.chances ? Combined() : Single(), settings, report);
+        if (options.isomers)
+            Add_Isomers(*options.isomers, r, neutrons, energy ? &reference->material.independent[*energy] : nullptr,
+                        settings, report);
     };
 }
 

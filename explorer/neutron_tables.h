@@ -44,10 +44,14 @@
 namespace fission {
 
 struct Reference_Yields;
+struct Isomer_Settings;
 
 struct Neutron_Options {
     bool multi_chance = true;  // combined tables for neutron-induced cases (--first-chance-only: off)
     Multi_Chance_Parameters parameters;
+    // --isomers: the isomer, cumulative and chain tables (isomer_tables.h)
+    // after the neutron tables; none when null.
+    std::shared_ptr<const Isomer_Settings> isomers;
 };
 
 // Whether the case gets the tables combined over the chances.
@@ -69,8 +73,9 @@ Case_Neutrons Calculate_Case_Neutrons(const Calculation_Result& r, const Neutron
 void Add_Neutron_Tables(const Calculation_Result& r, const Case_Neutrons& neutrons, const Report_Settings& settings,
                         Case_Report& report);
 
-// The extension that adds them and, with a reference file, the comparison
-// tables of the cases whose energy it has (comparison_tables.h).
+// The extension that adds them, with a reference file the comparison
+// tables of the cases whose energy it has (comparison_tables.h), and with
+// options.isomers the isomer and decay tables (isomer_tables.h).
 Report_Extension Neutron_Extension(const Neutron_Options& options,
                                    std::shared_ptr<const Reference_Yields> reference = nullptr);
 

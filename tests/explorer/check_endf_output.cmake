@@ -1,5 +1,6 @@
 # Writes ENDF-6 files with the built program (a neutron-induced file at two
-# energies, one with multiple-chance fission, and a spontaneous-fission one)
+# energies, one with multiple-chance fission, the same with isomers and cumulative
+# yields (--isomers), and a spontaneous-fission one)
 # and runs the strict, independent layout check on them.
 # Needs -DEXPLORE=... -DPYTHON=... -DCHECKER=... -DWORK=...
 file(REMOVE_RECURSE ${WORK})
@@ -14,4 +15,5 @@ endfunction()
 
 run(${EXPLORE} --target U-235 --neutron 0.0253eV,14MeV --format endf6 -o ${WORK}/U-235_n.endf)
 run(${EXPLORE} --compound Cf-252 --spontaneous --format endf6 --output-dir ${WORK}/sf)
-run(${PYTHON} ${CHECKER} ${WORK}/U-235_n.endf ${WORK}/sf/Cf-252_sf.endf)
+run(${EXPLORE} --target U-235 --neutron 0.0253eV,14MeV --isomers --format endf6 -o ${WORK}/U-235_n_isomers.endf)
+run(${PYTHON} ${CHECKER} ${WORK}/U-235_n.endf ${WORK}/sf/Cf-252_sf.endf ${WORK}/U-235_n_isomers.endf)

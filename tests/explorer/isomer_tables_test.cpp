@@ -1,0 +1,284 @@
+// The isomer split of the post-neutron products and the decay tables
+// (--isomers), the ENDF-6 file they make, and the evaluated file's own
+// yields through the decay network (--cumulative-from).
+
+#include "explorer/isomer_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "endf/endf_reader.h"
+#include "endf/endf_writer.h"
+#include "explorer/comparison_tables.h"
+#include "explorer/endf_output.h"
+#include "explorer/evaluated_cumulative.h"
+#include "explorer/explorer_run.h"
+#include "explorer/neutron_tables.h"
+#include "results/run_calculation.h"
+
+namespace fission {
+namespace {
+
+const std::string Nubase_Path = SOURCE_DIR "/data/nubase_1.mas20";
+const std::string Evaluated_U235 = SOURCE_DIR "/../shared/data/evaluated/nfy-092_U_235.endf";
+
+const Nubase_Table& Nubase() {
+    static const Nubase_Table table = Read_Nubase_File(Nubase_Path);
+    return table;
+}
+
+// One pre-neutron fragment (N, Z) = (80, 52) in two channels, its nu given.
+struct One_Fragment {
+    Calculation_Result fragments;
+    Post_Neutron_Result neutrons;
+
+    One_Fragment(double nu, double spin_0, double spin_1) {
+        fragments.box = {80, 80, 52, 52};
+        for (int k = 0; k < Channels; ++k) {
+            fragments.channel_yield[k] = {0.0f};
+            fragments.spin[k] = {0.0f};
+        }
+        fragments.channel_yield[0] = {0.5f};
+        fragments.channel_yield[1] = {0.5f};
+        fragments.spin[0] = {static_cast<float>(spin_0)};
+        fragments.spin[1] = {static_cast<float>(spin_1)};
+        fragments.yield = {1.0f};
+        neutrons.nu = Nuclide_Table(fragments.box);
+        neutrons.nu.Set(80, 52, nu);
+    }
+};
+
+TEST(Post_Neutron_Spin, ChannelsCombineAsMeanSquareAndEachNeutronTakesItsShare) {
+    struct Expected {
+        double nu;
+        int32_t N_after;
+        double rms;
+    };
+    // Channels of J 2 and 4, equal yields: J_rms = sqrt(10) before the neutrons.
+    const double J = std::sqrt(10.0);
+    for (const Expected& e : {Expected{0.0, 80, J}, Expected{1.0, 79, J - 0.5}, Expected{1.5, 79, J - 0.5},
+                              Expected{1.5, 78, J - 1.0}, Expected{20.0, 60, 0.0}}) {
+        const One_Fragment f(e.nu, 2.0, 4.0);
+        const Nuclide_Table rms = Post_Neutron_Rms_Spin({{&f.fragments, &f.neutrons, 1.0}});
+        EXPECT_NEAR(rms.At(e.N_after, 52), e.rms, 1e-6) << "nu " << e.nu << ", N after " << e.N_after;
+    }
+}
+
+TEST(Post_Neutron_Spin, ProductsOfSeveralFragmentsTakeTheirWeightedRms) {
+    const One_Fragment low(0.0, 1.0, 1.0), high(0.0, 3.0, 3.0);
+    const Nuclide_Table rms =
+        Post_Neutron_Rms_Spin({{&low.fragments, &low.neutrons, 0.75}, {&high.fragments, &high.neutrons, 0.25}});
+    EXPECT_NEAR(rms.At(80, 52), std::sqrt(0.75 * 1 + 0.25 * 9), 1e-6);
+}
+
+// Xe-135: ground state 3/2+, isomer 11/2- at 527 keV.
+Product_States Xe135(double rms_spin) {
+    Nuclide_Table yields(Nuclide_Box{81, 81, 54, 54}), spins(yields.Box());
+    yields.Set(81, 54, 0.01);
+    spins.Set(81, 54, rms_spin);
+    const std::vector<Product_States> p = Split_Products(Nubase(), yields, spins);
+    if (p.size() != 1) throw std::runtime_error("Xe-135 did not come out alone");
+    return p.front();
+}
+
+TEST(Isomer_Split, HighSpinFeedsTheHighSpinIsomerAndTheYieldIsKept) {
+    const Product_States low = Xe135(0.5), high = Xe135(12.0);
+    for (const Product_States& p : {low, high}) {
+        EXPECT_EQ(p.states, 2);
+        EXPECT_NEAR(p.yield[0] + p.yield[1] + p.yield[2], 0.01, 1e-15);
+        EXPECT_NEAR(p.excitation_keV[1], 526.551, 0.01);
+    }
+    EXPECT_LT(low.yield[1], 0.001 * low.yield[0]);
+    EXPECT_GT(high.yield[1], high.yield[0]);
+    EXPECT_DOUBLE_EQ(high.sigma, 12.0 / std::sqrt(2.0));
+}
+
+TEST(Isomer_Split, ANuclideNubaseLacksIsAFlaggedGroundState) {
+    Nuclide_Table yields(Nuclide_Box{160, 160, 54, 54});
+    yields.Set(160, 54, 1e-9);
+    const std::vector<Product_States> p = Split_Products(Nubase(), yields, Nuclide_Table(yields.Box()));
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].flags, Not_In_Nubase);
+    EXPECT_EQ(p[0].yield[0], 1e-9);
+}
+
+// ---- The real case: U-235 + n at 0.0253 eV ----
+
+const Case Thermal_U235{{92, 235}, Projectile::neutron, 0.0253e-6, 0};
+
+std::shared_ptr<const Reference_Yields> Evaluated() {
+    static const auto reference = std::filesystem::exists(Evaluated_U235)
+                                      ? std::make_shared<const Reference_Yields>(Read_Reference_Yields(Evaluated_U235))
+                                      : nullptr;
+    return reference;
+}
+
+const Case_Report& Thermal_Report() {
+    static const Case_Report report = [] {
+        Neutron_Options options;
+        options.isomers = std::make_shared<const Isomer_Settings>(Read_Isomer_Settings(Nubase_Path));
+        Report_Settings settings;
+        return Build_Case_Report(1, Thermal_U235, Calculate_Outcome(Thermal_U235), settings,
+                                 {Neutron_Extension(options, Evaluated())});
+    }();
+    return report;
+}
+
+const Table& Table_Of(const std::string_view name) {
+    const Table* t = Find_Table(Thermal_Report(), name);
+    if (!t) throw std::runtime_error("no table " + std::string(name) + ": " + Thermal_Report().error);
+    return *t;
+}
+
+std::size_t Column_Of(const Table& t, const std::string& quantity) {
+    for (std::size_t c = 0; c < t.columns.size(); ++c)
+        if (t.columns[c].quantity == quantity) return c;
+    throw std::runtime_error("no column " + quantity + " in " + t.name);
+}
+
+// Each FPS yield of a table by (Z, A, FPS).
+std::map<std::tuple<int32_t, int32_t, int32_t>, double> By_State(const Table& t, const std::string& quantity) {
+    std::map<std::tuple<int32_t, int32_t, int32_t>, double> yields;
+    for (int32_t fps = 0; fps <= Highest_Fps; ++fps) {
+        const std::size_t c = Column_Of(t, Fps_Quantity(quantity, fps));
+        for (const Row& row : t.rows) yields[{row.keys[0], row.keys[2], fps}] = row.values[c];
+    }
+    return yields;
+}
+
+TEST(Thermal_U235_Isomers, TheStatesShareEachProductsPostNeutronYield) {
+    const Table& states = Table_Of(Isomeric_Yield_Table);
+    const Table& products = Table_Of(Combined_Nuclide_Table);
+    const std::size_t post = Column_Of(products, std::string(Combined_Post_Neutron_Yield));
+    std::map<std::pair<int32_t, int32_t>, double> shared;
+    for (const auto& [state, yield] : By_State(states, "independent_yield"))
+        shared[{std::get<0>(state), std::get<1>(state)}] += yield;
+    ASSERT_GT(products.rows.size(), 500u);
+    for (const Row& row : products.rows) {
+        const double whole = row.values[post];
+        EXPECT_NEAR(shared[std::make_pair(row.keys[0], row.keys[2])], whole, 1e-6 * whole + 1e-30)
+            << "Z " << row.keys[0] << " A " << row.keys[2];
+    }
+}
+
+TEST(Thermal_U235_Isomers, NoCumulativeYieldIsBelowTheIndependentOne) {
+    const Table& states = Table_Of(Isomeric_Yield_Table);
+    const auto independent = By_State(states, "independent_yield");
+    const auto cumulative = By_State(Table_Of(Cumulative_Yield_Table), "cumulative_yield");
+    // Products NUBASE lacks (the most neutron-rich, far below 1e-6 per
+    // fission) leave the network; every other state stays in it.
+    std::map<std::pair<int32_t, int32_t>, bool> outside;
+    const std::size_t flags = Column_Of(states, "isomer_flags");
+    for (const Row& row : states.rows)
+        outside[{row.keys[0], row.keys[2]}] = (static_cast<int32_t>(row.values[flags]) & Not_In_Nubase) != 0;
+    for (const auto& [state, yield] : independent) {
+        const auto [Z, A, fps] = state;
+        if (outside[{Z, A}]) {
+            EXPECT_LT(yield, 1e-6) << "Z " << Z << " A " << A;
+            continue;
+        }
+        const auto found = cumulative.find(state);
+        const double reached = found == cumulative.end() ? 0.0 : found->second;
+        EXPECT_GE(reached, yield * (1 - 1e-6)) << "Z " << Z << " A " << A << " FPS " << fps;
+    }
+}
+
+TEST(Thermal_U235_Isomers, ChainYieldsAndDelayedNeutronsArePhysical) {
+    const Table& chains = Table_Of("chain_yields");
+    double total = 0;
+    for (const Row& row : chains.rows) total += row.values[0];
+    EXPECT_NEAR(total, 2.0, 1e-4);
+    const Table& summary = Table_Of("decay_summary");
+    const float delayed = summary.rows[0].values[Column_Of(summary, "delayed_neutrons")];
+    EXPECT_GT(delayed, 0.005);  // measured: 0.0158 per fission
+    EXPECT_LT(delayed, 0.05);
+}
+
+TEST(Thermal_U235_Isomers, IsomericRatiosOfTheClassicPairsAgreeWithTheFileMostlyWithinAFactorTwo) {
+    if (!Evaluated()) GTEST_SKIP() << "no evaluated file at " << Evaluated_U235;
+    const Table& ratios = Table_Of("isomeric_ratios");
+    ASSERT_EQ(ratios.rows.size(), Classic_Isomer_Pairs.size());
+    const std::size_t ours = Column_Of(ratios, "isomeric_ratio"), theirs = Column_Of(ratios, "file_isomeric_ratio");
+    std::size_t within = 0;
+    for (const Row& row : ratios.rows) {
+        const double factor = row.values[ours] / row.values[theirs];
+        std::printf("Z %d A %d: model %.3f file %.3f\n", row.keys[0], row.keys[2], row.values[ours],
+                    row.values[theirs]);
+        within += factor >= 0.5 && factor <= 2.0;
+    }
+    EXPECT_GE(within, 4u);  // Sn-121 and Ag-110 are not
+}
+
+TEST(Thermal_U235_Isomers, TheEndf6FileHasIsomersAndCumulativeYieldsAndReadsBack) {
+    const std::string tape = Write_Endf6(Endf6_Material(Thermal_Report()));
+    std::istringstream in(tape);
+    const Fission_Yield_Material m = Read_Endf6(in, "tape");
+    ASSERT_EQ(m.independent.size(), 1u);
+    ASSERT_EQ(m.cumulative.size(), 1u);
+    EXPECT_EQ(m.cumulative[0].energy_eV, m.independent[0].energy_eV);
+    std::map<int32_t, double> by_fps;
+    for (const Product_Yield& p : m.independent[0].products) by_fps[p.FPS] += p.Y;
+    EXPECT_NEAR(by_fps[0] + by_fps[1] + by_fps[2], 2.0, 1e-5);
+    EXPECT_GT(by_fps[1], 0.01);
+    EXPECT_GT(by_fps[2], 0.0);
+    bool says_how = false;
+    for (const std::string& line : m.description) says_how |= line.find("Isomers: each product") == 0;
+    EXPECT_TRUE(says_how);
+}
+
+TEST(Evaluated_Cumulative, TheFilesOwnYieldsGiveItsGroundStatesMostlyWithinFivePercent) {
+    if (!Evaluated()) GTEST_SKIP() << "no evaluated file at " << Evaluated_U235;
+    const std::vector<Energy_Check> checks = Check_Evaluated_Cumulative(Nubase(), Evaluated()->material);
+    ASSERT_EQ(checks.size(), 3u);
+    for (const Energy_Check& c : checks) {
+        EXPECT_GE(c.ground.Fraction(), 0.90) << c.energy_eV << " eV";
+        EXPECT_GT(c.ground.deviations.size(), 300u);
+        EXPECT_TRUE(c.decay.missing_daughters.empty());
+    }
+    const std::string text = Cumulative_Check_Text("u235.endf", checks);
+    EXPECT_NE(text.find("ground states above 1e-04 per fission: "), std::string::npos);
+}
+
+// ---- Bad input: one line, status 2 ----
+
+std::string Malformed_Nubase() {
+    const std::string path = testing::TempDir() + "/malformed_nubase.txt";
+    std::ofstream(path) << "not a NUBASE line\n";
+    return path;
+}
+
+TEST(Isomer_Options, BadInputExitsWithTwo) {
+    const std::string malformed = Malformed_Nubase();
+    const std::vector<std::vector<std::string>> cases = {
+        {"--target", "U-235", "--neutron", "0.0253eV", "--isomers", "--nubase", "/no/such/nubase"},
+        {"--target", "U-235", "--neutron", "0.0253eV", "--isomers", "--nubase", malformed},
+        {"--target", "U-235", "--neutron", "0.0253eV", "--nubase", Nubase_Path},
+        {"--target", "U-235", "--neutron", "0.0253eV", "--isomers", "--no-neutrons"},
+        {"--target", "U-235", "--neutron", "0.0253eV", "--isomers", "--dump"},
+        {"--cumulative-from", "/no/such/file.endf"},
+        {"--cumulative-from", Nubase_Path},
+        {"--cumulative-from", Evaluated_U235, "--target", "U-235"},
+        {"--cumulative-from", Evaluated_U235, "--nubase", malformed},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        std::vector<const char*> argv = {"fission-yields-explore"};
+        for (const std::string& a : arguments) argv.push_back(a.c_str());
+        Thread_Distribution threads;
+        EXPECT_EQ(Run_Explorer(static_cast<int>(argv.size()), argv.data(), threads), 2) << arguments.back();
+    }
+}
+
+}  // namespace
+}  // namespace fission
