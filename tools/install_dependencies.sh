@@ -12,6 +12,7 @@ all_packages=(
     libcli11-dev nlohmann-json3-dev libfmt-dev libcpp-httplib-dev
     pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas python3-venv python3-setuptools python3-wheel
     libopenmpi-dev openmpi-bin
+    chromium
 )
 
 case "${1:-all}" in

@@ -1,0 +1,55 @@
+#pragma once
+// A case of the calculation as a query of the HTTP API, in the words of the
+// command line:
+//
+//   target=U-235&neutron=0.0253eV&spin=0      (also proton=, alpha=)
+//   compound=U-236&excitation=6.5MeV          (also above-barrier=)
+//   compound=Cf-252&spontaneous
+//
+// One system (target or compound), one kind of energy with one value (an
+// energy with its unit, input/energies.h; no lists), an optional spin
+// (hbar, default 0).  Every refusal names the parameter at fault, so that
+// a page can show the message beside the field it came from.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "results/case.h"
+#include "server/request_target.h"
+
+namespace fission {
+
+// The parameters of one request, each to be taken once by the reader that
+// knows it; what nobody took is refused at the end.
+class Query_Parameters {
+public:
+    // Refuses a parameter given twice.
+    explicit Query_Parameters(const Query& query);
+
+    // The value of the parameter, if given, and marks it read.
+    std::optional<std::string> Take(std::string_view name);
+    // Parameter_Error for the first parameter nobody took.
+    void Refuse_Unread() const;
+
+private:
+    struct Parameter {
+        std::string name, value;
+        bool read = false;
+    };
+    std::vector<Parameter> parameters_;
+};
+
+// The case the parameters describe, validated as the calculation requires
+// (results/case.h Validate_Case); Parameter_Error naming the parameter.
+Case Take_Case(Query_Parameters& parameters);
+
+// The number written so that it reads back as the same double ("%.17g").
+std::string Exact_Text(double value);
+
+// A text that two cases share exactly when they are the same calculation:
+// the ZA, the projectile, and the energy and spin to the last bit.
+std::string Canonical_Case_Key(const Case& c);
+
+}  // namespace fission

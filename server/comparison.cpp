@@ -1,0 +1,198 @@
+#include "server/comparison.h"
+
+#include <cmath>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "input/nuclides.h"
+#include "server/calculation_query.h"
+
+namespace fission {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Yields and their one-sigma uncertainties, summed over product states.
+struct Evaluated_Distribution {
+    Yield_Map yield;
+    Yield_Map uncertainty;  // added in quadrature: the library gives no correlations
+};
+
+struct Evaluated_Distributions {
+    Evaluated_Distribution by_element, by_mass;
+};
+
+Evaluated_Distributions Evaluated_At(const Energy_Yields& energy) {
+    const Yield_Maps maps = Yield_Maps_Of(energy.products);
+    Yield_Map element_variance, mass_variance;
+    for (const Product_Yield& p : energy.products) {
+        if (Is_Ternary_Particle(p.ZAFP)) continue;
+        element_variance[Charge_Number(p.ZAFP)] += p.DY * p.DY;
+        mass_variance[Mass_Number(p.ZAFP)] += p.DY * p.DY;
+    }
+    auto root = [](Yield_Map variance) {
+        for (auto& [key, value] : variance) value = std::sqrt(value);
+        return variance;
+    };
+    return {{maps.by_element, root(element_variance)}, {maps.by_mass, root(mass_variance)}};
+}
+
+// The total column of a quantity in a table, by the table's one key.
+Yield_Map Column_Map(const Table& table, std::size_t column) {
+    Yield_Map values;
+    for (const Row& row : table.rows) values[row.keys.front()] = row.values[column];
+    return values;
+}
+
+struct Candidate {
+    std::string_view quantity, kind;
+};
+
+// The first of the candidates, in their order, that a table keyed by `key` has.
+Model_Distribution Distribution_Of(const Case_Report& report, Key key, const std::vector<Candidate>& candidates) {
+    for (const Candidate& candidate : candidates)
+        for (const Table& t : report.tables) {
+            if (t.keys.size() != 1 || t.keys.front() != key) continue;
+            for (std::size_t c = 0; c < t.columns.size(); ++c)
+                if (t.columns[c].quantity == candidate.quantity && t.columns[c].channel == All_Channels)
+                    return {Column_Map(t, c), std::string(candidate.kind)};
+        }
+    return {{}, "none"};
+}
+
+// The yields that stand for the case after prompt-neutron emission, as the
+// explorer compares them: combined over the chances where there are, else
+// the single calculation's; pre-neutron ones only when a report has no other.
+Model_Distribution Model_Mass_Yields(const Case_Report& report) {
+    return Distribution_Of(report, Key::A,
+                           {{"combined_post_neutron_yield_A", "post-neutron, combined over the chances"},
+                            {"post_neutron_yield_A", "post-neutron, single calculation (first chance)"},
+                            {"pre_neutron_yield_A", "pre-neutron"}});
+}
+
+Model_Distribution Model_Element_Yields(const Case_Report& report) {
+    return Distribution_Of(report, Key::Z,
+                           {{"combined_yield_Z", "combined over the chances"},
+                            {"pre_neutron_yield_Z", "single calculation (first chance)"}});
+}
+
+Nuclide Material_Compound(const Fission_Yield_Material& material) {
+    const std::int32_t A = Compound_Mass_Number(material);
+    return {Charge_Number(static_cast<std::int32_t>(material.ZA)), A};
+}
+
+void Require_Same_Compound(const Fission_Yield_Material& material, std::string_view file_name, const Case& c) {
+    const Nuclide file_compound = Material_Compound(material);
+    const Nuclide case_compound = Compound_Nucleus(c);
+    if (file_compound != case_compound)
+        throw Parameter_Error("file", "the evaluated file " + Quoted(file_name) + " is for the compound nucleus " +
+                                          Nuclide_Name(file_compound) + ", the case's is " +
+                                          Nuclide_Name(case_compound));
+}
+
+double Log_Distance(double a_eV, double b_eV) {
+    // Thermal energies are near 0.0253 eV; a spontaneous-fission file says 0.
+    const double floor_eV = 1e-5;
+    return std::fabs(std::log(std::max(a_eV, floor_eV)) - std::log(std::max(b_eV, floor_eV)));
+}
+
+json Figure_Json(const Log_Ratio_Figure& figure, double threshold) {
+    return {{"mean_abs_log_ratio", figure.mean_abs_log_ratio ? json(*figure.mean_abs_log_ratio) : json(nullptr)},
+            {"compared", figure.compared},
+            {"missing", figure.missing},
+            {"threshold", threshold}};
+}
+
+json Distribution_Json(const Evaluated_Distribution& evaluated, const Yield_Map& model, const Log_Ratio_Figure& figure,
+                       double figure_threshold) {
+    json points = json::array(), ratios = json::array();
+    for (const auto& [key, yield] : evaluated.yield) {
+        points.push_back({key, yield, evaluated.uncertainty.at(key)});
+        const auto found = model.find(key);
+        if (yield >= Ratio_Threshold && found != model.end() && found->second > 0)
+            ratios.push_back({key, found->second / yield});
+    }
+    return {{"evaluated", points}, {"ratio", ratios}, {"figure", Figure_Json(figure, figure_threshold)}};
+}
+
+// <A_L> and <A_H>, or null when a group has no yield.
+json Group_Json(const Yield_Map& masses, double compound_mass) {
+    try {
+        const Group_Masses means = Mean_Group_Masses(masses, compound_mass);
+        return {{"light", means.light}, {"heavy", means.heavy}};
+    } catch (const Input_Error&) {
+        return nullptr;
+    }
+}
+
+json Material_Json(const Fission_Yield_Material& material) {
+    const Nuclide compound = Material_Compound(material);
+    const auto za = static_cast<std::int32_t>(material.ZA);
+    const bool neutron_induced = material.NSUB == Neutron_Induced_Sublibrary;
+    return {{"ZA", za},
+            {"MAT", material.MAT},
+            {"sublibrary", neutron_induced ? "neutron-induced" : "spontaneous fission"},
+            {"nucleus", Nuclide_Name({Charge_Number(za), Mass_Number(za)})},
+            {"compound", Nuclide_Name(compound)},
+            {"library", material.provenance.library},
+            {"laboratory", material.provenance.laboratory},
+            {"authors", material.provenance.authors},
+            {"evaluation_date", material.provenance.evaluation_date}};
+}
+
+}  // namespace
+
+double Comparison_Energy_eV(const Fission_Yield_Material& material, const Case& c, std::optional<double> wanted_eV) {
+    if (material.independent.empty()) throw Input_Error("the evaluated file has no independent yields (MT454)");
+    if (!wanted_eV && c.projectile == Projectile::neutron) wanted_eV = c.energy_MeV * 1e6;
+    if (!wanted_eV) return material.independent.front().energy_eV;
+    double best = material.independent.front().energy_eV;
+    for (const Energy_Yields& e : material.independent)
+        if (Log_Distance(e.energy_eV, *wanted_eV) < Log_Distance(best, *wanted_eV)) best = e.energy_eV;
+    return best;
+}
+
+Comparison_Model Comparison_Model_Of(const Case_Report& report) {
+    return {Model_Element_Yields(report), Model_Mass_Yields(report)};
+}
+
+std::string Comparison_Json(const Case& c, const std::string& description, const Comparison_Model& model,
+                            const Fission_Yield_Material& material, std::string_view file_name,
+                            std::optional<double> wanted_eV) {
+    Require_Same_Compound(material, file_name, c);
+    const double energy_eV = Comparison_Energy_eV(material, c, wanted_eV);
+    json energies = json::array();
+    const Energy_Yields* chosen = nullptr;
+    for (const Energy_Yields& e : material.independent) {
+        energies.push_back(e.energy_eV);
+        if (e.energy_eV == energy_eV && !chosen) chosen = &e;
+    }
+    const Evaluated_Distributions evaluated = Evaluated_At(*chosen);
+    const Yield_Comparison figures = Compare_Yields({model.elements.yields, model.masses.yields},
+                                                    {evaluated.by_element.yield, evaluated.by_mass.yield});
+    const double compound_mass = Compound_Nucleus(c).A;
+
+    const json document = {
+        {"file", std::string(file_name)},
+        {"material", Material_Json(material)},
+        {"energies_eV", energies},
+        {"energy_eV", energy_eV},
+        {"case", description},
+        {"evaluated_yields", "independent yields (MT454): after prompt-neutron emission, before beta decay"},
+        {"model_mass_yields", model.masses.kind},
+        {"model_element_yields", model.elements.kind},
+        {"ratio_threshold", Ratio_Threshold},
+        {"element_yields",
+         Distribution_Json(evaluated.by_element, model.elements.yields, figures.elements, Element_Yield_Threshold)},
+        {"mass_yields",
+         Distribution_Json(evaluated.by_mass, model.masses.yields, figures.masses, Mass_Yield_Threshold)},
+        {"mean_masses",
+         {{"evaluated", Group_Json(evaluated.by_mass.yield, compound_mass)},
+          {"model", Group_Json(model.masses.yields, compound_mass)}}},
+    };
+    return document.dump() + "\n";
+}
+
+}  // namespace fission

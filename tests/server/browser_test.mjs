@@ -1,0 +1,323 @@
+// The page in a real headless browser (Debian's Chromium, driven by
+// playwright-core): it loads with no console error and no request beyond
+// the server, a change of energy redraws the mass plot with new data, a
+// bad nuclide shows its error next to the box, the evaluated U-235 file is
+// overlaid with the ratio below, the downloads answer, and screenshots of
+// the main views are written.  The test starts the server on a free
+// loopback port and stops it with SIGTERM, which must end it cleanly.
+//
+//   node browser_test.mjs --server PROGRAM --web WEB_DIR --evaluated DIR --screenshots DIR
+// PROGRAM is run as `PROGRAM serve ...`; WEB_DIR holds node_modules and the built page (dist/).
+
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { delimiter, join, resolve } from 'node:path';
+
+const DEADLINE_MS = 110_000;
+const STEP_MS = 30_000;
+const CHROMIUM_FLAGS = [
+  '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+];
+const EVALUATED_FILE = 'nfy-092_U_235.endf';
+
+const options = readArguments(process.argv.slice(2));
+const { chromium } = createRequire(join(options.web, 'package.json'))('playwright-core');
+const results = { passed: 0, failed: 0 };
+const cleanups = [];
+
+function readArguments(words) {
+  const named = {};
+  for (let i = 0; i < words.length; i += 2) named[words[i].replace(/^--/, '')] = words[i + 1];
+  for (const key of ['server', 'web', 'evaluated', 'screenshots']) {
+    if (!named[key]) throw new Error(`missing --${key} (see the head of browser_test.mjs)`);
+    named[key] = resolve(named[key]);
+  }
+  return named;
+}
+
+function check(condition, what) {
+  if (condition) {
+    results.passed += 1;
+    console.log(`ok: ${what}`);
+  } else {
+    results.failed += 1;
+    console.log(`FAILED: ${what}`);
+  }
+}
+
+// The first of the names that is an executable file on PATH.
+function onPath(names) {
+  for (const folder of (process.env.PATH ?? '').split(delimiter))
+    for (const name of names) if (folder && existsSync(join(folder, name))) return join(folder, name);
+  return null;
+}
+
+function withTimeout(promise, ms, what) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer within ${ms / 1000} s`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+// Starts `PROGRAM serve` on 127.0.0.1 at a free port; resolves to {process, base}.
+function startServer() {
+  const server = spawn(options.server, [
+    'serve', '--host', '127.0.0.1', '--port', '0', '--web-dir', join(options.web, 'dist'),
+    '--evaluated-dir', options.evaluated, '--jobs', '4',
+  ], { stdio: ['ignore', 'pipe', 'pipe'] });
+  server.stderr.on('data', (d) => process.stderr.write(`server: ${d}`));
+  const exited = new Promise((resolve) => server.on('exit', (code, signal) => resolve({ code, signal })));
+  const started = new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (d) => {
+      text += d;
+      const m = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(text);
+      if (m) resolve(m[1]);
+    });
+    server.on('error', reject);
+    exited.then(({ code }) => reject(new Error(`the server ended before serving (exit ${code})`)));
+  });
+  return withTimeout(started, STEP_MS, 'starting the server').then((base) => ({ server, exited, base }));
+}
+
+// ---- On the page ----
+
+function renders(page) {
+  return page.evaluate(() => Number(document.getElementById('panels')?.dataset.renders ?? 0));
+}
+
+// Does `act`, then waits until the page has drawn a newer case than before
+// and has nothing more on its way (the slider may have moved on meanwhile).
+async function redrawn(page, act) {
+  const before = await renders(page);
+  await act();
+  await page.waitForFunction((n) => {
+    const panels = document.getElementById('panels').dataset;
+    return Number(panels.renders ?? 0) > n && panels.idle === 'true';
+  }, before, { timeout: STEP_MS });
+}
+
+// Makes every plot come into view, so that each is drawn, and waits for them.
+async function everyPlotDrawn(page) {
+  const size = page.viewportSize();
+  await page.setViewportSize({ width: size.width, height: 3000 });
+  await page.waitForFunction(() => document.getElementById('panels').dataset.outdated === '0', null, { timeout: STEP_MS });
+  return size;
+}
+
+function traces(page, plot) {
+  return page.evaluate((id) => document.getElementById(id).data.map((t) => ({
+    name: t.name, x: Array.from(t.x ?? []), y: Array.from(t.y ?? []), yaxis: t.yaxis ?? 'y', mode: t.mode,
+    errors: !!t.error_y, visible: t.visible ?? true,
+  })), plot);
+}
+
+async function massTotal(page) {
+  return (await traces(page, 'mass-plot')).find((t) => t.name === 'total, pre-neutron');
+}
+
+async function caseShown(page) {
+  return page.getAttribute('#panels', 'data-case');
+}
+
+async function screenshot(page, selector, name) {
+  mkdirSync(options.screenshots, { recursive: true });
+  const path = join(options.screenshots, name);
+  if (selector) await page.locator(selector).screenshot({ path });
+  else await page.screenshot({ path });
+  console.log(`screenshot: ${path}`);
+}
+
+async function loads(page, base, problems) {
+  await redrawn(page, () => page.goto(base));
+  const total = await massTotal(page);
+  check(total && total.x.length > 100 && total.y.every((y) => y >= 0), 'the mass plot shows Y(A) of the default case');
+  check((await caseShown(page)) === 'U-235 + n 2.53e-08 MeV', 'the default case is thermal neutrons on U-235');
+  const layout = await page.evaluate(() => document.getElementById('mass-plot').layout);
+  check(layout.xaxis.title.text === 'Fragment mass number A' && layout.yaxis.type === 'log', 'the mass plot has its axis titles and a log scale');
+  const post = (await traces(page, 'mass-plot')).find((t) => t.name === 'total, post-neutron');
+  check(!!post, 'the post-neutron Y(A) of the case is drawn');
+  const laptop = await everyPlotDrawn(page);
+  const fragmentAxes = await page.evaluate(() => Object.keys(document.getElementById('fragment-plot').layout).filter((k) => /^yaxis\d*$/.test(k)));
+  check(fragmentAxes.length === 3, 'the fragment plot shows E*, rms spin and nu-bar(A)');
+  check((await page.locator('#channel-table tbody tr').count()) === 7, 'the channel table has the seven channels');
+  await page.setViewportSize(laptop);
+  check(problems.console.length === 0, `no console error on loading${problems.console.length ? ': ' + problems.console.join(' | ') : ''}`);
+}
+
+async function energyChangesRedraw(page) {
+  const thermal = await massTotal(page);
+  await redrawn(page, async () => {
+    await page.focus('#energy-slider');
+    await page.keyboard.press('End');
+  });
+  const fast = await massTotal(page);
+  check((await caseShown(page)) === 'U-235 + n 20 MeV', 'the slider moved from the keyboard asks for 20 MeV');
+  const differs = fast.x.length !== thermal.x.length || fast.y.some((y, i) => y !== thermal.y[i]);
+  check(differs, 'the mass plot is redrawn with the new data');
+  const symmetric = (t) => t.y[t.x.indexOf(118)];
+  check(symmetric(fast) > 10 * symmetric(thermal), 'the symmetric valley fills in at 20 MeV');
+  // Many steps at once: the page ends on the last one, the earlier requests cancelled.
+  await redrawn(page, async () => {
+    for (let i = 0; i < 40; ++i) await page.keyboard.press('ArrowLeft');
+  });
+  const last = await page.inputValue('#energy-text');
+  const asked = Number(last.replace(/MeV$/, '')) || Number(last.replace(/keV$/, '')) * 1e-3;
+  const drawn = Number(await page.getAttribute('#panels', 'data-energy-mev'));
+  check(Math.abs(drawn - asked) <= 1e-9 * asked, `the last of many slider steps is the case shown (${last}, drawn ${drawn} MeV)`);
+  await redrawn(page, async () => {
+    await page.fill('#energy-text', '2MeV');
+    await page.press('#energy-text', 'Enter');
+  });
+  check((await caseShown(page)) === 'U-235 + n 2 MeV', 'a typed energy is calculated');
+}
+
+async function badNuclideShowsError(page, problems) {
+  problems.refusalsExpected = true;
+  await page.fill('#system', 'Xx-999');
+  await page.press('#system', 'Enter');
+  await page.waitForFunction(() => document.getElementById('system-error').textContent !== '', null, { timeout: STEP_MS });
+  const message = await page.textContent('#system-error');
+  check(message.includes('Xx-999'), `the error next to the box names the bad nuclide: ${message}`);
+  check((await page.getAttribute('#system', 'aria-invalid')) === 'true', 'the box is marked invalid');
+  const box = await page.locator('#system').boundingBox();
+  const error = await page.locator('#system-error').boundingBox();
+  check(error.y >= box.y && error.y - (box.y + box.height) < 40 && Math.abs(error.x - box.x) < 40, 'the error is shown next to the box');
+  await screenshot(page, 'header.top', 'bad-nuclide.png');
+  await page.fill('#system', 'H-1');
+  await page.press('#system', 'Enter');
+  await page.waitForFunction(() => document.getElementById('system-error').textContent.includes('outside the range'), null, { timeout: STEP_MS });
+  check(true, `an unsupported nucleus is refused beside the box: ${await page.textContent('#system-error')}`);
+  await redrawn(page, async () => {
+    await page.fill('#system', 'U-235');
+    await page.press('#system', 'Enter');
+  });
+  check((await page.textContent('#system-error')) === '', 'the error goes once the nuclide is good');
+  problems.refusalsExpected = false;
+}
+
+async function overlayAppears(page) {
+  await redrawn(page, async () => {
+    await page.fill('#energy-text', '0.0253eV');
+    await page.press('#energy-text', 'Enter');
+  });
+  await redrawn(page, () => page.selectOption('#evaluated-file', EVALUATED_FILE));
+  for (const plot of ['mass-plot', 'element-plot']) {
+    const shown = await traces(page, plot);
+    const evaluated = shown.find((t) => t.errors && t.mode === 'markers');
+    const ratio = shown.find((t) => t.yaxis === 'y2');
+    check(evaluated && evaluated.x.length > 20, `${plot}: the evaluated yields are overlaid`);
+    check(ratio && ratio.y.length > 20 && ratio.y.every((r) => r > 0), `${plot}: the ratio is drawn below`);
+  }
+  check(await page.isVisible('#comparison-figures'), 'the comparison figures are listed');
+  check(await page.isVisible('#download-comparison'), 'the comparison can be downloaded');
+}
+
+async function downloadsAnswer(page) {
+  const answers = await page.evaluate(async () => {
+    const get = async (id) => {
+      const r = await fetch(document.getElementById(id).href);
+      return { status: r.status, text: await r.text(), name: document.getElementById(id).download };
+    };
+    return { csv: await get('download-csv'), json: await get('download-json'), comparison: await get('download-comparison') };
+  });
+  check(answers.csv.status === 200 && answers.csv.text.startsWith('# fission-yields-explore') && answers.csv.name.endsWith('.csv'), 'the CSV download is the explorer\'s CSV');
+  check(answers.json.status === 200 && JSON.parse(answers.json.text).cases[0].description === 'U-235 + n 2.53e-08 MeV', 'the JSON download is the case shown');
+  check(answers.comparison.status === 200 && JSON.parse(answers.comparison.text).file === EVALUATED_FILE, 'the comparison download names the file');
+}
+
+async function keyboardReachesControls(page) {
+  await page.focus('#system');
+  const order = [];
+  for (let i = 0; i < 4; ++i) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.id));
+  }
+  check(order.join(' ') === 'projectile energy-slider energy-text spin', `Tab moves through the controls in order (${order.join(', ')})`);
+}
+
+async function screenshots(page) {
+  await page.evaluate(() => {
+    document.activeElement?.blur();
+    window.scrollTo(0, 0);
+  });
+  await screenshot(page, null, 'overview.png');
+  // Panels one by one, all drawn: the controls, which stay at the top as the page scrolls, would cover them.
+  await page.addStyleTag({ content: '.top { position: static !important; }' });
+  await everyPlotDrawn(page);
+  await screenshot(page, 'section:has(#mass-plot)', 'mass-yields.png');
+  await screenshot(page, 'section:has(#element-plot)', 'element-yields.png');
+  await screenshot(page, 'section:has(#chart-plot)', 'chart-of-nuclides.png');
+  await screenshot(page, 'section:has(#fragment-plot)', 'fragment-properties.png');
+  await screenshot(page, 'section:has(#channel-table)', 'channels.png');
+  await screenshot(page, 'section:has(#summary-table)', 'summary.png');
+}
+
+async function main() {
+  const watchdog = setTimeout(() => {
+    console.log(`FAILED: the browser test took longer than ${DEADLINE_MS / 1000} s`);
+    for (const clean of cleanups.reverse()) clean();
+    process.exit(1);
+  }, DEADLINE_MS);
+  watchdog.unref();
+  const executablePath = process.env.CHROMIUM ?? onPath(['chromium', 'chromium-browser', 'google-chrome', 'google-chrome-stable']);
+  if (!executablePath) throw new Error('no chromium on PATH (Debian: apt-get install chromium)');
+  const { server, exited, base } = await startServer();
+  cleanups.push(() => server.kill('SIGKILL'));
+  const profile = mkdtempSync(join(tmpdir(), 'fission-page-profile-'));
+  cleanups.push(() => rmSync(profile, { recursive: true, force: true }));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath, headless: true, args: CHROMIUM_FLAGS, viewport: { width: 1440, height: 900 }, deviceScaleFactor: 1,
+  });
+  // The browser reports each refused request as a failed resource load:
+  // those are expected while bad input is typed, nothing else is.
+  const problems = { console: [], outside: [], refusalsExpected: false };
+  const refusal = /^Failed to load resource: the server responded with a status of 400/;
+  const port = new URL(base).port;
+  await context.route('**/*', (route) => {
+    const url = new URL(route.request().url());
+    if (url.hostname === '127.0.0.1' && url.port === port) return route.continue();
+    problems.outside.push(url.href);
+    return route.abort();
+  });
+  const page = context.pages()[0] ?? (await context.newPage());
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !(problems.refusalsExpected && refusal.test(m.text()))) problems.console.push(m.text());
+  });
+  page.on('pageerror', (e) => problems.console.push(e.message));
+  const started = Date.now();
+  try {
+    await loads(page, base, problems);
+    await keyboardReachesControls(page);
+    await energyChangesRedraw(page);
+    await badNuclideShowsError(page, problems);
+    await overlayAppears(page);
+    await downloadsAnswer(page);
+    await screenshots(page);
+  } finally {
+    check(problems.console.length === 0, `no console error${problems.console.length ? ': ' + problems.console.join(' | ') : ''}`);
+    check(problems.outside.length === 0, `no request beyond the server${problems.outside.length ? ': ' + problems.outside.join(' ') : ''}`);
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  server.kill('SIGTERM');
+  const end = await withTimeout(exited, STEP_MS, 'stopping the server');
+  check(end.code === 0, `SIGTERM stops the server cleanly (exit ${end.code}${end.signal ? ', ' + end.signal : ''})`);
+  console.log(`browser steps took ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  clearTimeout(watchdog);
+}
+
+main()
+  .catch((error) => {
+    results.failed += 1;
+    console.log(`FAILED: ${error.stack ?? error}`);
+    for (const clean of cleanups.reverse()) clean();
+  })
+  .finally(() => {
+    console.log(`browser test: ${results.passed} passed, ${results.failed} failed`);
+    process.exitCode = results.failed === 0 ? 0 : 1;
+  });

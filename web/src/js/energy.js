@@ -1,0 +1,65 @@
+// Energies as the page shows and sends them: the log slider's range for
+// each projectile, and text in eV, keV or MeV as the command line takes it.
+
+export const SLIDER_STEPS = 1000;
+
+// What each projectile means for the system box and the energy slider (MeV).
+export const PROJECTILES = {
+  neutron: { system: 'target', label: 'Neutron energy', low: 2.53e-8, high: 20, start: 2.53e-8 },
+  proton: { system: 'target', label: 'Proton energy', low: 0.1, high: 60, start: 12 },
+  alpha: { system: 'target', label: 'Alpha energy', low: 1, high: 60, start: 30 },
+  excitation: { system: 'compound', label: 'Excitation energy E*', low: 0.1, high: 60, start: 6.5 },
+  'above-barrier': { system: 'compound', label: 'Energy above the barrier', low: 0.01, high: 30, start: 1 },
+  spontaneous: { system: 'compound', label: 'Energy', low: null, high: null, start: 0 },
+};
+
+const UNITS = [
+  { name: 'MeV', MeV: 1 },
+  { name: 'keV', MeV: 1e-3 },
+  { name: 'eV', MeV: 1e-6 },
+];
+
+// Three significant digits, without trailing zeros or an exponent where avoidable.
+function significant(value) {
+  return String(Number(value.toPrecision(3)));
+}
+
+// The energy in the largest unit that keeps it at 1 or more: "0.0253eV", "500keV", "14MeV".
+export function energyText(MeV) {
+  if (MeV === 0) return '0MeV';
+  const unit = UNITS.find((u) => MeV >= u.MeV) ?? UNITS[UNITS.length - 1];
+  return significant(MeV / unit.MeV) + unit.name;
+}
+
+// The same with a space, for people: "0.0253 eV".
+export function energyLabel(MeV) {
+  return energyText(MeV).replace(/([0-9.e+-])([a-zA-Z]+)$/, '$1 $2');
+}
+
+// MeV from "14MeV", "500keV", "0.0253eV" or a bare number (MeV); null when it is none of these.
+export function readEnergy(text) {
+  const match = /^\s*([+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?)\s*(eV|keV|MeV)?\s*$/.exec(text);
+  if (!match) return null;
+  const unit = UNITS.find((u) => u.name === (match[2] ?? 'MeV'));
+  const value = Number(match[1]) * unit.MeV;
+  return Number.isFinite(value) ? value : null;
+}
+
+export function sliderToEnergy(position, projectile) {
+  const { low, high } = PROJECTILES[projectile];
+  const MeV = low * Math.pow(high / low, position / SLIDER_STEPS);
+  return Number(MeV.toPrecision(3));
+}
+
+export function energyToSlider(MeV, projectile) {
+  const { low, high } = PROJECTILES[projectile];
+  if (!(MeV > 0)) return 0;
+  const position = Math.round((SLIDER_STEPS * Math.log(MeV / low)) / Math.log(high / low));
+  return Math.min(SLIDER_STEPS, Math.max(0, position));
+}
+
+export function rangeText(projectile) {
+  const { low, high } = PROJECTILES[projectile];
+  if (low === null) return 'spontaneous fission takes no energy';
+  return `${energyLabel(low)} to ${energyLabel(high)}, log scale; or type eV, keV or MeV`;
+}
