@@ -7,7 +7,8 @@
 // loopback port and stops it with SIGTERM, which must end it cleanly.
 //
 //   node browser_test.mjs --server PROGRAM --web WEB_DIR --evaluated DIR --screenshots DIR
-// PROGRAM is run as `PROGRAM serve ...`; WEB_DIR holds node_modules and the built page (dist/).
+// PROGRAM (fission-yields-explore) is run as `PROGRAM serve ...`; WEB_DIR holds node_modules and
+// the built page (dist/).
 
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
