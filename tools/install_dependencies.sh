@@ -15,6 +15,10 @@ all_packages=(
     chromium
 )
 
+# The page's tests need Node.js 20 or later with npm; the machine's own is
+# kept, Debian's is installed only where there is none.
+command -v node >/dev/null && command -v npm >/dev/null || all_packages+=(nodejs npm)
+
 case "${1:-all}" in
     core) wanted=("${core_packages[@]}") ;;
     all) wanted=("${core_packages[@]}" "${all_packages[@]}") ;;
