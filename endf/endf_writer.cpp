@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "input/input_error.h"
+#include "input/nuclides.h"
 
 namespace fission {
 
@@ -19,15 +20,6 @@ namespace {
 constexpr std::size_t Data_Columns = 66;
 constexpr int Max_Section_Lines = 99998;  // NS is 5 digits and 99999 marks SEND
 constexpr std::int32_t Format_Number = 6;  // NFOR of ENDF-6
-
-constexpr std::array<const char*, 119> Element_Symbols = {
-    "n",  "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",
-    "Cl", "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As",
-    "Se", "Br", "Kr", "Rb", "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn",
-    "Sb", "Te", "I",  "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho",
-    "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po",
-    "At", "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U",  "Np", "Pu", "Am", "Cm", "Bk", "Cf", "Es", "Fm", "Md",
-    "No", "Lr", "Rf", "Db", "Sg", "Bh", "Hs", "Mt", "Ds", "Rg", "Cn", "Nh", "Fl", "Mc", "Lv", "Ts", "Og"};
 
 [[noreturn]] void Refuse(const std::string& reason) {
     throw Input_Error("cannot write the ENDF-6 tape: " + reason);
@@ -188,7 +180,7 @@ void Check_Identity(const Fission_Yield_Material& material) {
     if (material.ZA != std::floor(material.ZA) || std::fabs(material.ZA) > 1e6 ||
         !Is_Nuclide_Code(static_cast<std::int32_t>(material.ZA)))
         Refuse("ZA " + Number_Text(material.ZA) + " is not a nuclide code 1000 Z + A");
-    if (Charge_Number(static_cast<std::int32_t>(material.ZA)) >= static_cast<std::int32_t>(Element_Symbols.size()))
+    if (Element_Symbol(static_cast<int>(Charge_Number(static_cast<std::int32_t>(material.ZA)))).empty())
         Refuse("no element symbol for ZA " + Number_Text(material.ZA));
     Check_Finite(material.AWR, "AWR");
     if (!(Written(material.AWR) > 0)) Refuse("AWR " + Number_Text(material.AWR) + " is not positive");
@@ -298,7 +290,7 @@ std::string Material_Symbol(const Fission_Yield_Material& material) {
     const auto za = static_cast<std::int32_t>(material.ZA);
     char text[40];
     std::snprintf(text, sizeof text, "%3d-%-2s-%3d%c", static_cast<int>(Charge_Number(za)),
-                  Element_Symbols[static_cast<std::size_t>(Charge_Number(za))], static_cast<int>(Mass_Number(za)),
+                  std::string(Element_Symbol(static_cast<int>(Charge_Number(za)))).c_str(), static_cast<int>(Mass_Number(za)),
                   material.header.LISO > 0 ? 'M' : ' ');
     return text;
 }
