@@ -99,13 +99,6 @@ Product_States Split_One(const Nubase_Table& nubase, int32_t Z, int32_t A, doubl
     return p;
 }
 
-std::vector<Product_Yield> Products_By_Fps(const std::vector<Product_States>& products) {
-    std::vector<Product_Yield> yields;
-    for (const Product_States& p : products)
-        for (int32_t fps = 0; fps < p.states; ++fps) yields.push_back({1000 * p.Z + p.A, fps, p.yield[fps], 0.0});
-    return yields;
-}
-
 double Isomer_Excitation_keV(const Nubase_Table& nubase, Isomer_Pair pair) {
     const Nuclide_States* nuclide = nubase.Find_Nuclide(pair.Z, pair.A);
     const std::optional<int32_t> state = nuclide ? Nubase_State_Of_Fps(*nuclide, 1) : std::nullopt;
@@ -256,6 +249,13 @@ State_Yields State_Yields_Of(const Nubase_Table& nubase, const std::vector<Produ
             if (p.yield[fps] > 0) yields[{p.Z, p.A, state.value_or(0)}] += p.yield[fps];
         }
     }
+    return yields;
+}
+
+std::vector<Product_Yield> Products_By_Fps(const std::vector<Product_States>& products) {
+    std::vector<Product_Yield> yields;
+    for (const Product_States& p : products)
+        for (int32_t fps = 0; fps < p.states; ++fps) yields.push_back({1000 * p.Z + p.A, fps, p.yield[fps], 0.0});
     return yields;
 }
 

@@ -118,6 +118,10 @@ struct Product_States {
 std::vector<Product_States> Split_Products(const Nubase_Table& nubase, const Nuclide_Table& post_neutron_yields,
                                            const Nuclide_Table& rms_spin);
 
+// The products' yields by FPS: Z, A, FPS, its yield per fission, for every
+// FPS each product has (those NUBASE lacks as FPS 0), in the products' order.
+std::vector<Product_Yield> Products_By_Fps(const std::vector<Product_States>& products);
+
 // The independent yields by NUBASE state, ready for Propagate_Decays.
 State_Yields State_Yields_Of(const Nubase_Table& nubase, const std::vector<Product_States>& products);
 

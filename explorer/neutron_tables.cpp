@@ -216,14 +216,17 @@ std::vector<Spin_Source> Spin_Sources(const Calculation_Result& r, const Case_Ne
     return sources;
 }
 
-void Add_Isomers(const Isomer_Settings& isomers, const Calculation_Result& r, const Case_Neutrons& neutrons,
-                 const Energy_Yields* reference, const Report_Settings& settings, Case_Report& report) {
-    const Isomer_Result result =
-        Calculate_Isomers(*isomers.nubase, neutrons.Post_Neutron_Yields(), Spin_Sources(r, neutrons));
-    Add_Isomer_Tables(*isomers.nubase, result, neutrons.chances ? Combined() : Single(), reference, settings, report);
+}  // namespace
+
+Isomer_Result Calculate_Case_Isomers(const Nubase_Table& nubase, const Calculation_Result& r,
+                                     const Case_Neutrons& neutrons) {
+    return Calculate_Isomers(nubase, neutrons.Post_Neutron_Yields(), Spin_Sources(r, neutrons));
 }
 
-}  // namespace
+void Add_Case_Isomer_Tables(const Nubase_Table& nubase, const Isomer_Result& isomers, const Case_Neutrons& neutrons,
+                            const Energy_Yields* reference, const Report_Settings& settings, Case_Report& report) {
+    Add_Isomer_Tables(nubase, isomers, neutrons.chances ? Combined() : Single(), reference, settings, report);
+}
 
 bool Has_Chances(const Case& c, const Neutron_Options& options) {
     return options.multi_chance && c.projectile == Projectile::neutron;
@@ -271,9 +274,11 @@ Report_Extension Neutron_Extension(const Neutron_Options& options, std::shared_p
         if (energy)
             Add_Comparison_Tables(*reference, *energy, neutrons.Post_Neutron_Yields(), r.compound,
                                   neutrons.chances ? Combined() : Single(), settings, report);
-        if (options.isomers)
-            Add_Isomers(*options.isomers, r, neutrons, energy ? &reference->material.independent[*energy] : nullptr,
-                        settings, report);
+        if (options.isomers) {
+            const Nubase_Table& nubase = *options.isomers->nubase;
+            Add_Case_Isomer_Tables(nubase, Calculate_Case_Isomers(nubase, r, neutrons), neutrons,
+                                   energy ? &reference->material.independent[*energy] : nullptr, settings, report);
+        }
     };
 }
 

@@ -45,6 +45,9 @@ namespace fission {
 
 struct Reference_Yields;
 struct Isomer_Settings;
+struct Isomer_Result;
+class Nubase_Table;
+struct Energy_Yields;
 
 struct Neutron_Options {
     bool multi_chance = true;  // combined tables for neutron-induced cases (--first-chance-only: off)
@@ -78,6 +81,16 @@ void Add_Neutron_Tables(const Calculation_Result& r, const Case_Neutrons& neutro
 // options.isomers the isomer and decay tables (isomer_tables.h).
 Report_Extension Neutron_Extension(const Neutron_Options& options,
                                    std::shared_ptr<const Reference_Yields> reference = nullptr);
+
+// The isomers and beta decay of the post-neutron yields that stand for the
+// case, from the spins of the fragments that make them (isomer_tables.h).
+Isomer_Result Calculate_Case_Isomers(const Nubase_Table& nubase, const Calculation_Result& r,
+                                     const Case_Neutrons& neutrons);
+
+// Their tables, after the neutron tables; `reference` (may be null) the
+// independent yields of an evaluated file at the case's energy.
+void Add_Case_Isomer_Tables(const Nubase_Table& nubase, const Isomer_Result& isomers, const Case_Neutrons& neutrons,
+                            const Energy_Yields* reference, const Report_Settings& settings, Case_Report& report);
 
 // Where the post-neutron yields that stand for a case are: the table and
 // the column of the summed yields.

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "endf/fission_yield_data.h"
+
 namespace fission {
 
 namespace py = pybind11;
@@ -40,6 +42,10 @@ template <typename T>
 py::array_t<double> Doubles_Of(const std::vector<T>& values) {
     return Doubles_Of(values.data(), {static_cast<py::ssize_t>(values.size())});
 }
+
+// Yields by product state as arrays ZAFP, FPS (isomer index), Y and DY
+// (per fission), as ENDF-6 yield files list them.
+py::dict Product_Columns(const std::vector<Product_Yield>& products);
 
 // low, low + 1, ..., high (empty when high < low).
 py::array_t<int> Index_Range(int low, int high);

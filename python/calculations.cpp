@@ -17,6 +17,10 @@ struct Run_Stopped {};
 
 void Add_Neutrons(const Neutron_Options& options, Case_Calculation& calculation) {
     calculation.neutrons = std::make_shared<const Case_Neutrons>(Calculate_Case_Neutrons(*calculation.result, options));
+    if (!options.isomers) return;
+    calculation.nubase = options.isomers->nubase;
+    calculation.isomers = std::make_shared<const Isomer_Result>(
+        Calculate_Case_Isomers(*calculation.nubase, *calculation.result, *calculation.neutrons));
 }
 
 // Adds the neutrons to every outcome with a calculation, on `jobs` threads;
@@ -58,9 +62,10 @@ std::vector<Case_Outcome> Calculate_Cases(const std::vector<Case>& cases, int jo
     try {
         Run_Cases(cases, jobs, [&](std::size_t, Outcome& o) {
             Case_Outcome out;
-            if (o.result)
-                out.calculation =
-                    Case_Calculation{std::make_shared<const Calculation_Result>(std::move(*o.result)), {}};
+            if (o.result) {
+                out.calculation.emplace();
+                out.calculation->result = std::make_shared<const Calculation_Result>(std::move(*o.result));
+            }
             out.error = std::move(o.error);
             outcomes.push_back(std::move(out));
             if (stop_at_error && !outcomes.back().calculation) throw Run_Stopped{};
@@ -84,6 +89,7 @@ Case_Report Report_Of(const Case_Calculation& c) {
     if (c.neutrons)
         extensions.push_back([&](const Calculation_Result& r, const Report_Settings& s, Case_Report& report) {
             Add_Neutron_Tables(r, *c.neutrons, s, report);
+            if (c.isomers) Add_Case_Isomer_Tables(*c.nubase, *c.isomers, *c.neutrons, nullptr, s, report);
         });
     return Build_Case_Report(1, c.result->input, outcome, settings, extensions);
 }

@@ -3,8 +3,9 @@
 // on the project's threads, each followed by its neutrons as the command
 // line has them (explorer/neutron_tables.h: the prompt neutrons of the
 // single calculation, and multiple-chance fission for neutron-induced
-// cases).  A case's results are the same, bit for bit, whichever way it
-// was run.
+// cases) and, when the neutron options carry decay data, by the isomers
+// and beta decay of its products (the command line's --isomers).  A
+// case's results are the same, bit for bit, whichever way it was run.
 
 #include <cstddef>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "decay/nubase.h"
+#include "explorer/isomer_tables.h"
 #include "explorer/neutron_tables.h"
 #include "results/calculation_result.h"
 #include "results/case.h"
@@ -23,6 +26,8 @@ namespace fission {
 struct Case_Calculation {
     std::shared_ptr<const Calculation_Result> result;  // the case as asked: the single calculation (first chance)
     std::shared_ptr<const Case_Neutrons> neutrons;     // its neutrons, when asked for
+    std::shared_ptr<const Isomer_Result> isomers;      // its products' isomers and decays, when asked for
+    std::shared_ptr<const Nubase_Table> nubase;        // the decay data they come from
 };
 
 // No neutrons at all (the command line's --no-neutrons).
@@ -44,8 +49,8 @@ struct Case_Outcome {
 std::vector<Case_Outcome> Calculate_Cases(const std::vector<Case>& cases, int jobs, const Neutron_Choice& neutrons,
                                           bool stop_at_error);
 
-// The case's report as the command line builds it, its neutron tables
-// included (every yield above 0, per fission, Y(N, Z) too).
+// The case's report as the command line builds it, its neutron and isomer
+// tables included (every yield above 0, per fission, Y(N, Z) too).
 Case_Report Report_Of(const Case_Calculation& c);
 
 }  // namespace fission

@@ -16,23 +16,6 @@ namespace fission {
 
 namespace {
 
-py::dict Product_Columns(const std::vector<Product_Yield>& products) {
-    std::vector<int> za, fps;
-    std::vector<double> y, dy;
-    for (const Product_Yield& p : products) {
-        za.push_back(p.ZAFP);
-        fps.push_back(p.FPS);
-        y.push_back(p.Y);
-        dy.push_back(p.DY);
-    }
-    py::dict d;
-    d["ZAFP"] = Array_Of(za);
-    d["FPS"] = Array_Of(fps);
-    d["Y"] = Array_Of(y);
-    d["DY"] = Array_Of(dy);
-    return d;
-}
-
 Fission_Yield_Material Read_File(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Input_Error("cannot open " + Quoted(path));
@@ -71,6 +54,23 @@ py::dict Comparison(const Case_Calculation& c, const Fission_Yield_Material& fil
 }
 
 }  // namespace
+
+py::dict Product_Columns(const std::vector<Product_Yield>& products) {
+    std::vector<int> za, fps;
+    std::vector<double> y, dy;
+    for (const Product_Yield& p : products) {
+        za.push_back(p.ZAFP);
+        fps.push_back(p.FPS);
+        y.push_back(p.Y);
+        dy.push_back(p.DY);
+    }
+    py::dict d;
+    d["ZAFP"] = Array_Of(za);
+    d["FPS"] = Array_Of(fps);
+    d["Y"] = Array_Of(y);
+    d["DY"] = Array_Of(dy);
+    return d;
+}
 
 void Bind_Endf(py::module_& m) {
     py::class_<Energy_Yields>(m, "EnergyYields", "The yields of one incident energy of an ENDF-6 material.")

@@ -57,6 +57,8 @@ std::string Endf6_File(const std::vector<Case_Calculation>& calculations,
     if (calculations.empty()) throw Input_Error("no results to write");
     std::vector<std::string> tapes;
     for (const Case_Calculation& c : calculations) {
+        if (static_cast<bool>(c.isomers) != static_cast<bool>(calculations.front().isomers))
+            throw Input_Error("some results have isomers and some do not: one file resolves its isomers or not");
         const std::string refusal = Endf6_Refusal(c.result->input);
         if (!refusal.empty()) throw Input_Error(Case_Description(c.result->input) + ": " + refusal);
         if (!c.neutrons)

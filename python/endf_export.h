@@ -24,9 +24,10 @@ Nuclide_Table Independent_Yields(const Case_Calculation& c, bool& post_neutron);
 
 // The ENDF-6 file of calculations of one material, as the command line
 // writes it for the same cases run with those parameters changed
-// (explorer/endf_output.h).  Input_Error for calculations without their
-// neutrons, of different materials, at one energy twice, or of cases no
-// yield file holds.
+// (explorer/endf_output.h), with the isomers and MT459 when they have
+// theirs.  Input_Error for calculations without their neutrons, with and
+// without isomers, of different materials, at one energy twice, or of
+// cases no yield file holds.
 std::string Endf6_File(const std::vector<Case_Calculation>& calculations,
                        const std::vector<Parameter_Change>& parameters);
 

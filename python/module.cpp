@@ -5,10 +5,13 @@
 #include <pybind11/stl.h>
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "explorer/isomer_tables.h"
 #include "explorer/output_files.h"
 #include "explorer/parameter_table.h"
 #include "input/input_error.h"
@@ -65,21 +68,49 @@ Case_Calculation Calculated_Naming_The_Case(const Case& c, const Neutron_Choice&
 
 using Written_Parameters = std::vector<std::pair<std::string, std::string>>;
 
-// The neutrons as the command line's --no-neutrons and --first-chance-only choose them.
-Neutron_Choice Neutrons_Of(bool prompt_neutrons, bool multi_chance) {
+// The decay data the project keeps, read once for the process when first asked for.
+std::shared_ptr<const Isomer_Settings> Project_Decay_Data() {
+    static const auto settings = std::make_shared<const Isomer_Settings>(Read_Isomer_Settings(Default_Nubase_Path()));
+    return settings;
+}
+
+// What the module is asked of the products' isomers and beta decay: none,
+// with the project's decay data, or with a NUBASE file of the caller's.
+struct Decay_Choice {
+    bool isomers = false;
+    std::optional<std::string> nubase_path;
+};
+
+// The neutrons as the command line's --no-neutrons and --first-chance-only
+// choose them, and its --isomers and --nubase.  Reads the decay data: call
+// without the interpreter's lock.
+Neutron_Choice Neutrons_Of(bool prompt_neutrons, bool multi_chance, const Decay_Choice& decay) {
     if (!prompt_neutrons) return std::nullopt;
     Neutron_Options options;
     options.multi_chance = multi_chance;
+    if (decay.isomers)
+        options.isomers = decay.nubase_path
+                              ? std::make_shared<const Isomer_Settings>(Read_Isomer_Settings(*decay.nubase_path))
+                              : Project_Decay_Data();
     return options;
 }
 
-py::tuple Calculate_One(const Case& c, const Written_Parameters& parameters, bool prompt_neutrons, bool multi_chance) {
-    const Neutron_Choice neutrons = Neutrons_Of(prompt_neutrons, multi_chance);
+// Isomers and decays act on the products of the prompt neutrons.
+void Check_Decay_Choice(bool prompt_neutrons, const Decay_Choice& decay) {
+    if (decay.nubase_path && !decay.isomers) throw Input_Error("nubase= is the decay data of isomers=True");
+    if (decay.isomers && !prompt_neutrons)
+        throw Input_Error("isomers=True needs the prompt neutrons: isomers and beta decay act on their products");
+}
+
+py::tuple Calculate_One(const Case& c, const Written_Parameters& parameters, bool prompt_neutrons, bool multi_chance,
+                        const Decay_Choice& decay) {
+    Check_Decay_Choice(prompt_neutrons, decay);
     const std::vector<Parameter_Override> overrides = Read_Overrides(parameters);
     std::shared_ptr<Case_Calculation> calculation;
     std::vector<Parameter_Change> changes;
     {
         py::gil_scoped_release unlocked;
+        const Neutron_Choice neutrons = Neutrons_Of(prompt_neutrons, multi_chance, decay);
         const Parameter_Session session = Process_Parameters().Enter(overrides);
         calculation = std::make_shared<Case_Calculation>(Calculated_Naming_The_Case(c, neutrons));
         changes = session.Changes();
@@ -88,13 +119,14 @@ py::tuple Calculate_One(const Case& c, const Written_Parameters& parameters, boo
 }
 
 py::tuple Calculate_Many(const std::vector<Case>& cases, int jobs, const Written_Parameters& parameters,
-                         bool prompt_neutrons, bool multi_chance, bool stop_at_error) {
-    const Neutron_Choice neutrons = Neutrons_Of(prompt_neutrons, multi_chance);
+                         bool prompt_neutrons, bool multi_chance, const Decay_Choice& decay, bool stop_at_error) {
+    Check_Decay_Choice(prompt_neutrons, decay);
     const std::vector<Parameter_Override> overrides = Read_Overrides(parameters);
     std::vector<Case_Outcome> outcomes;
     std::vector<Parameter_Change> changes;
     {
         py::gil_scoped_release unlocked;
+        const Neutron_Choice neutrons = Neutrons_Of(prompt_neutrons, multi_chance, decay);
         const Parameter_Session session = Process_Parameters().Enter(overrides);
         outcomes = Calculate_Cases(cases, jobs, neutrons, stop_at_error);
         changes = session.Changes();
@@ -176,10 +208,23 @@ PYBIND11_MODULE(_fission_yields, m) {
 
     Bind_Results(m);
     Bind_Endf(m);
-    m.def("_calculate", &Calculate_One, py::arg("case"), py::arg("parameters"), py::arg("prompt_neutrons"),
-          py::arg("multi_chance"));
-    m.def("_calculate_many", &Calculate_Many, py::arg("cases"), py::arg("jobs"), py::arg("parameters"),
-          py::arg("prompt_neutrons"), py::arg("multi_chance"), py::arg("stop_at_error"));
+    m.def(
+        "_calculate",
+        [](const Case& c, const Written_Parameters& parameters, bool prompt_neutrons, bool multi_chance, bool isomers,
+           std::optional<std::string> nubase) {
+            return Calculate_One(c, parameters, prompt_neutrons, multi_chance, {isomers, std::move(nubase)});
+        },
+        py::arg("case"), py::arg("parameters"), py::arg("prompt_neutrons"), py::arg("multi_chance"),
+        py::arg("isomers"), py::arg("nubase"));
+    m.def(
+        "_calculate_many",
+        [](const std::vector<Case>& cases, int jobs, const Written_Parameters& parameters, bool prompt_neutrons,
+           bool multi_chance, bool isomers, std::optional<std::string> nubase, bool stop_at_error) {
+            return Calculate_Many(cases, jobs, parameters, prompt_neutrons, multi_chance,
+                                  {isomers, std::move(nubase)}, stop_at_error);
+        },
+        py::arg("cases"), py::arg("jobs"), py::arg("parameters"), py::arg("prompt_neutrons"), py::arg("multi_chance"),
+        py::arg("isomers"), py::arg("nubase"), py::arg("stop_at_error"));
     m.def("model_parameters", &Current_Parameters,
           "The model parameters and their built-in values, {name: value}, in the order the model sets them.  "
           "calculate(parameters={...}) changes them for one call; this waits while calls with changed "

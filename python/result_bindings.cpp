@@ -9,6 +9,8 @@
 #include <string>
 
 #include "explorer/case_report.h"
+#include "explorer/isomer_tables.h"
+#include "input/input_error.h"
 #include "input/nuclides.h"
 #include "python/bindings.h"
 #include "python/calculations.h"
@@ -113,6 +115,56 @@ Shared_Calculation Chance_Calculation(const std::shared_ptr<const Case_Neutrons>
     c->result = std::shared_ptr<const Calculation_Result>(neutrons, &f.result);
     c->neutrons = std::make_shared<const Case_Neutrons>(std::move(own));
     return c;
+}
+
+const Isomer_Result& Isomers_Of(const Case_Calculation& c) {
+    if (!c.isomers) throw Input_Error("the result has no isomers (calculated without isomers=True)");
+    return *c.isomers;
+}
+
+// Per product: its FPS yields and excitation energies as [product, FPS],
+// its rms spin, sigma and flags.
+py::dict Isomer_Products(const Case_Calculation& c) {
+    const std::vector<Product_States>& products = Isomers_Of(c).products;
+    const py::ssize_t n = static_cast<py::ssize_t>(products.size()), states = Highest_Fps + 1;
+    std::vector<int> Z, A, count, flags;
+    std::vector<double> yield, excitation, rms, sigma;
+    for (const Product_States& p : products) {
+        Z.push_back(p.Z);
+        A.push_back(p.A);
+        count.push_back(p.states);
+        flags.push_back(p.flags);
+        yield.insert(yield.end(), p.yield.begin(), p.yield.end());
+        excitation.insert(excitation.end(), p.excitation_keV.begin(), p.excitation_keV.end());
+        rms.push_back(p.rms_spin);
+        sigma.push_back(p.sigma);
+    }
+    py::dict d;
+    d["Z"] = Array_Of(Z);
+    d["A"] = Array_Of(A);
+    d["states"] = Array_Of(count);
+    d["Y"] = Doubles_Of(yield.data(), {n, states});
+    d["excitation_keV"] = Doubles_Of(excitation.data(), {n, states});
+    d["rms_spin"] = Array_Of(rms);
+    d["sigma"] = Array_Of(sigma);
+    d["flags"] = Array_Of(flags);
+    return d;
+}
+
+py::dict Decay_Figures(const Case_Calculation& c) {
+    const Decay_Result& decay = Isomers_Of(c).decay;
+    std::vector<int> A;
+    std::vector<double> chain;
+    for (const auto& [mass, y] : decay.chain_yields) {
+        A.push_back(mass);
+        chain.push_back(y);
+    }
+    py::dict d;
+    d["chain_A"] = Array_Of(A);
+    d["chain_Y"] = Array_Of(chain);
+    d["delayed_neutrons"] = decay.delayed_neutrons;
+    d["lost_yield"] = decay.lost_yield;
+    return d;
 }
 
 // Python reads the results only: the bound classes have no setters.
@@ -279,6 +331,15 @@ void Bind_Calculation(py::module_& m) {
         .def("rms_spin", [](const Case_Calculation& c) { return Grid(Rms_Spin(Result_Of(c)), c.result->box); })
         .def("report_tables", &Report_Tables)
         .def_property_readonly("has_neutrons", [](const Case_Calculation& c) { return c.neutrons != nullptr; })
+        .def_property_readonly("has_isomers", [](const Case_Calculation& c) { return c.isomers != nullptr; })
+        .def("isomer_products", &Isomer_Products)
+        .def("independent_states",
+             [](const Case_Calculation& c) { return Product_Columns(Products_By_Fps(Isomers_Of(c).products)); })
+        .def("cumulative_states",
+             [](const Case_Calculation& c) {
+                 return Product_Columns(Fps_Yields(*c.nubase, Isomers_Of(c).decay.cumulative));
+             })
+        .def("decay_figures", &Decay_Figures)
         .def_property_readonly("first_chance",
                                [](const Case_Calculation& c) {
                                    return Shared_Part(c.neutrons, c.neutrons ? &c.neutrons->first_chance : nullptr);

@@ -7,6 +7,9 @@ low-energy fission, for Python.
     A, Y_post, _ = r.post_neutron.mass_yields       # after them
     chain = r.as_chain_yields()                     # {"Xe135": ..., ...}, sums to 2
     tables = r.to_pandas()                          # DataFrames, units in the column names
+    r = fy.calculate("U-235", neutron="0.0253eV", isomers=True)
+    r.as_chain_yields()                             # {"Xe135": ..., "Xe135_m1": ..., ...}
+    r.as_chain_yields(cumulative=True)              # after all beta decays
 
 Cases are given in the words of the command line (fission-yields-explore):
 a target with neutron=, proton= or alpha= (kinetic energies in the
@@ -35,12 +38,13 @@ value that is not finite.
 """
 
 import numbers
+import os
 from collections.abc import Mapping
 from typing import Dict, Iterable, List, Optional, Union
 
 from . import _fission_yields as _core
 from ._endf import Comparison, EndfMaterial, compare, read_endf, write_endf
-from ._results import Chance, ElementYields, MassYields, NuclideYields, PostNeutron, Result
+from ._results import Chance, ElementYields, Isomers, MassYields, NuclideYields, PostNeutron, Result
 
 __version__ = _core.__version__
 
@@ -57,7 +61,7 @@ model_parameters = _core.model_parameters
 __all__ = [
     "calculate", "calculate_many", "case", "chain_yields", "model_parameters", "default_jobs", "chain_name",
     "read_endf", "write_endf", "compare",
-    "Result", "PostNeutron", "MassYields", "ElementYields", "NuclideYields", "Chance", "Case", "Projectile",
+    "Result", "PostNeutron", "Isomers", "MassYields", "ElementYields", "NuclideYields", "Chance", "Case", "Projectile",
     "EndfMaterial", "Comparison",
     "Error", "InputError", "CalculationError", "CaseError", "OutputError",
 ]
@@ -143,10 +147,18 @@ def _parameter_words(parameters: Optional[Mapping]) -> list:
     return [(str(name), _number_text(str(name), value)) for name, value in parameters.items()]
 
 
+def _nubase_path(nubase) -> Optional[str]:
+    if nubase is None:
+        return None
+    if not isinstance(nubase, (str, os.PathLike)):
+        raise TypeError(f"nubase is the path of a NUBASE file, not {type(nubase).__name__}")
+    return os.fspath(nubase)
+
+
 def calculate(target: Optional[str] = None, *, compound: Optional[str] = None, neutron=None, proton=None,
               alpha=None, excitation=None, above_barrier=None, spontaneous: bool = False, spin=0,
               parameters: Optional[Mapping] = None, prompt_neutrons: bool = True,
-              multi_chance: bool = True) -> Result:
+              multi_chance: bool = True, isomers: bool = False, nubase=None) -> Result:
     """Calculates one case and returns its Result.
 
     The case is given as to case(): calculate("U-235", neutron="0.0253eV"),
@@ -171,6 +183,12 @@ def calculate(target: Optional[str] = None, *, compound: Optional[str] = None, n
     6.7 MeV for U-235 + n) both give the same numbers.  The pre-neutron
     numbers of the Result are always those of the single calculation (the
     compound nucleus fissioning at its full excitation).
+    isomers: also share the post-neutron products over their ground states
+    and isomers and follow their beta decay (Result.isomers: isomeric and
+    cumulative yields, chain yields, delayed neutrons), as the command
+    line's --isomers; needs prompt_neutrons.  nubase: the path of a NUBASE
+    file for that (the command line's --nubase; default the NUBASE2020
+    table the project keeps, read once per process).
 
     The interpreter's lock is released while the calculation runs.
     InputError for bad input, CalculationError when the calculation has no
@@ -179,20 +197,22 @@ def calculate(target: Optional[str] = None, *, compound: Optional[str] = None, n
     c = case(target, compound=compound, neutron=neutron, proton=proton, alpha=alpha, excitation=excitation,
              above_barrier=above_barrier, spontaneous=spontaneous, spin=spin)
     calculation, changes = _core._calculate(c, _parameter_words(parameters), bool(prompt_neutrons),
-                                            bool(multi_chance))
+                                            bool(multi_chance), bool(isomers), _nubase_path(nubase))
     return Result(calculation, changes)
 
 
 def calculate_many(cases: Iterable[Union[Case, Mapping]], *, jobs: Optional[int] = None,
                    parameters: Optional[Mapping] = None, prompt_neutrons: bool = True,
-                   multi_chance: bool = True, errors: str = "raise") -> List[Union[Result, CaseError]]:
+                   multi_chance: bool = True, isomers: bool = False, nubase=None,
+                   errors: str = "raise") -> List[Union[Result, CaseError]]:
     """Calculates many cases on the project's threads and returns their results in case order.
 
     cases: Case objects (from case()) or mappings of case()'s keywords,
     {"target": "U-235", "neutron": "0.0253eV"}.  Every case is read and
     checked before any runs; InputError "cases[i]: ..." for the first bad
     one.  jobs: threads (default: the machine's cores).  parameters,
-    prompt_neutrons, multi_chance: as for calculate(), for all the cases.
+    prompt_neutrons, multi_chance, isomers, nubase: as for calculate(), for
+    all the cases.
 
     Every result is the same, bit for bit, as calculate() of its case
     alone.  A case that has no result (a calculation without a finite
@@ -214,8 +234,8 @@ def calculate_many(cases: Iterable[Union[Case, Mapping]], *, jobs: Optional[int]
         except InputError as e:
             raise InputError(f"cases[{i}]: {e}") from None
     outcomes, changes = _core._calculate_many(prepared, int(jobs), _parameter_words(parameters),
-                                              bool(prompt_neutrons), bool(multi_chance),
-                                              errors == "raise")
+                                              bool(prompt_neutrons), bool(multi_chance), bool(isomers),
+                                              _nubase_path(nubase), errors == "raise")
     results = []
     for i, outcome in enumerate(outcomes):
         if isinstance(outcome, str):
@@ -235,16 +255,16 @@ def _keywords_of(item) -> dict:
     return dict(item)
 
 
-def chain_yields(results: Iterable[Result], post_neutron: Optional[bool] = None,
-                 min_yield: float = 0.0) -> Dict[str, Dict[float, Dict[str, float]]]:
+def chain_yields(results: Iterable[Result], post_neutron: Optional[bool] = None, min_yield: float = 0.0,
+                 cumulative: bool = False) -> Dict[str, Dict[float, Dict[str, float]]]:
     """The results as a depletion chain takes fission yields: {parent: {energy_eV: {product: yield}}}.
 
     parent: the target of a neutron-induced case, or the fissioning nucleus,
     named as chains write nuclides ("U235"); energy_eV: the incident
     energy (0 for spontaneous fission, and the excitation energy or the
     energy above the barrier, in eV, for cases without projectile);
-    products and yields as Result.as_chain_yields(post_neutron, min_yield)
-    gives them.  InputError when two results have the same parent and energy.
+    products and yields as Result.as_chain_yields(post_neutron, min_yield,
+    cumulative) gives them.  InputError when two results have the same parent and energy.
     """
     chains: Dict[str, Dict[float, Dict[str, float]]] = {}
     for r in results:
@@ -255,5 +275,5 @@ def chain_yields(results: Iterable[Result], post_neutron: Optional[bool] = None,
         energies = chains.setdefault(parent, {})
         if energy in energies:
             raise InputError(f"two results for {parent} at {energy:g} eV")
-        energies[energy] = r.as_chain_yields(post_neutron, min_yield)
+        energies[energy] = r.as_chain_yields(post_neutron, min_yield, cumulative)
     return chains

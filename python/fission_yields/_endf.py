@@ -140,8 +140,10 @@ def write_endf(results: Union[Result, Iterable[Result]], path: Union[str, os.Pat
     spontaneously; all calculated with their neutrons and with the same
     model parameters (which MF1 names).  MF8/MT454 holds the post-neutron
     yields that stand for each case (combined over the chances where there
-    are chances), ground states (FPS 0), products below 1e-12 per fission
-    left out, no uncertainties (DY 0); there is no MT459.  MAT is
+    are chances), products below 1e-12 per fission left out, no
+    uncertainties (DY 0): ground states (FPS 0) only, and no MT459, or for
+    results calculated with isomers=True (all or none of them) the states
+    FPS 0, 1, 2 and MT459 with the cumulative yields.  MAT is
     100 Z + (A mod 100), a label rather than an official evaluation's
     number.  The file appears only when complete (OutputError when it
     cannot be written; InputError for results it cannot hold).

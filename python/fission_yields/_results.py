@@ -226,6 +226,85 @@ class PostNeutron:
         return f"<fission_yields.PostNeutron {kind}, nu-bar {self.nu_bar:.4g}>"
 
 
+class Isomers:
+    """The post-neutron products shared over their ground states and long-lived isomers, and their
+    beta decay, as the command line's --isomers gives them.
+
+    Each product's independent yield is shared over its ground state (FPS
+    0) and its isomers that live at least 1 ms (FPS 1, 2, in the order
+    evaluated files number them) by its spin distribution P(J) ~ (2J + 1)
+    exp(-J(J + 1) / (2 sigma^2)), sigma = J_rms / sqrt(2), J_rms the rms
+    spin of the fragments that make it less 0.5 hbar per prompt neutron;
+    each J goes to the state of the closest spin (half to each of two
+    equally close).  A state of unknown spin stays with the ground state,
+    flagged.  The decay network of NUBASE2020 (beta-minus with its delayed
+    neutrons, beta-plus, electron capture, isomeric transitions) carries
+    them to cumulative yields.  Yields per fission; the independent ones
+    sum to 2.
+    """
+
+    def __init__(self, calculation):
+        self._c = calculation
+
+    @cached_property
+    def independent(self) -> Dict[str, np.ndarray]:
+        """Independent yields by state, as EndfMaterial.independent() gives a file's: arrays ZAFP
+        (1000 Z + A), FPS, Y and DY (0: the model gives no uncertainty), by Z, then A, then FPS."""
+        return {name: _frozen(values) for name, values in self._c.independent_states().items()}
+
+    @cached_property
+    def cumulative(self) -> Dict[str, np.ndarray]:
+        """Cumulative yields by state after all decays (the limit of long times), as independent."""
+        return {name: _frozen(values) for name, values in self._c.cumulative_states().items()}
+
+    @cached_property
+    def products(self) -> Dict[str, np.ndarray]:
+        """Per product nuclide: Z, A, states (how many FPS it has), Y and excitation_keV as
+        [product, FPS 0..2], rms_spin and sigma (hbar), flags (1 an isomer of unknown spin, 2 a
+        spin from systematics or uncertain, 4 a further isomer kept by FPS 0, 8 not in NUBASE)."""
+        return {name: _frozen(values) for name, values in self._c.isomer_products().items()}
+
+    @cached_property
+    def chain_yields(self) -> Tuple[np.ndarray, np.ndarray]:
+        """(A, Y): chain yields by mass number, the cumulative yields of the ends of the chains."""
+        figures = self._c.decay_figures()
+        return _frozen(figures["chain_A"]), _frozen(figures["chain_Y"])
+
+    @property
+    def delayed_neutrons(self) -> float:
+        """Delayed neutrons per fission: the cumulative yields of the precursors times the neutrons
+        their beta decays emit."""
+        return self._c.decay_figures()["delayed_neutrons"]
+
+    @property
+    def lost_yield(self) -> float:
+        """Yield per fission that left the decay network: products or daughters NUBASE lacks."""
+        return self._c.decay_figures()["lost_yield"]
+
+    @cached_property
+    def isomeric_ratios(self) -> Dict[str, float]:
+        """Y(m1) / (Y(g) + Y(m1)) of the independent yields of every product with a first isomer and a
+        yield, by the isomer's chain name: {"Xe135_m1": ..., "Te129_m1": ...}."""
+        ground, ratios = {}, {}
+        for za, fps, y in zip(self.independent["ZAFP"], self.independent["FPS"], self.independent["Y"]):
+            if fps == 0:
+                ground[za] = y
+            elif fps == 1 and ground.get(za, 0.0) + y > 0:
+                ratios[_core.chain_name(int(za) // 1000, int(za) % 1000, 1)] = float(y / (ground[za] + y))
+        return ratios
+
+    def as_chain_yields(self, cumulative: bool = False, min_yield: float = 0.0) -> Dict[str, float]:
+        """{product: yield per fission} by state, named as depletion chains write them ("Xe135",
+        "Xe135_m1"), yields above min_yield; independent (summing to 2) or cumulative."""
+        states = self.cumulative if cumulative else self.independent
+        return {_core.chain_name(int(za) // 1000, int(za) % 1000, int(fps)): float(y)
+                for za, fps, y in zip(states["ZAFP"], states["FPS"], states["Y"]) if y > 0 and y > min_yield}
+
+    def __repr__(self):
+        return (f"<fission_yields.Isomers {len(self.products['Z'])} products, "
+                f"delayed nu {self.delayed_neutrons:.4g}>")
+
+
 class Result:
     """The results of one case, as calculate() and calculate_many() return them.
 
@@ -388,23 +467,38 @@ class Result:
             return None
         return PostNeutron(self._c, [(name, v, b) for name, (v, b) in self._parameters.items()])
 
+    @cached_property
+    def isomers(self) -> Optional[Isomers]:
+        """The post-neutron products by ground state and isomer, and their beta decay (cumulative and
+        chain yields, delayed neutrons); None unless calculated with isomers=True."""
+        return Isomers(self._c) if self._c.has_isomers else None
+
     # ---- Other forms ----
 
-    def as_chain_yields(self, post_neutron: Optional[bool] = None, min_yield: float = 0.0) -> Dict[str, float]:
-        """The independent yields as a depletion chain takes them: {product: yield per fission}.
+    def as_chain_yields(self, post_neutron: Optional[bool] = None, min_yield: float = 0.0,
+                        cumulative: bool = False) -> Dict[str, float]:
+        """The yields as a depletion chain takes them: {product: yield per fission}.
 
-        Products are named as depletion codes write them ("Xe135"; the model
-        gives ground states, so no "_m1" names), those with a yield above
-        min_yield, in the order of Z, then A; the yields sum to 2.
+        Products are named as depletion codes write them ("Xe135", and
+        "Xe135_m1" for the isomers of a result calculated with
+        isomers=True), those with a yield above min_yield, in the order of
+        Z, then A (then the state); the independent yields sum to 2.
         post_neutron: None takes the yields after prompt-neutron emission
         when the result has them and the fragment yields otherwise; True
-        insists on the former, False takes the latter.
+        insists on the former, False takes the latter (ground states only:
+        the isomers are of the post-neutron products).  cumulative: the
+        cumulative yields after all decays instead (needs isomers=True).
         """
         from ._tables import chain_mapping
         if post_neutron is None:
             post_neutron = self.post_neutron is not None
         if post_neutron and self.post_neutron is None:
             raise _core.InputError("the result has no prompt neutrons (calculated with prompt_neutrons=False)")
+        if cumulative and (self.isomers is None or not post_neutron):
+            raise _core.InputError("cumulative yields are those of a result calculated with isomers=True, "
+                                   "after the prompt neutrons")
+        if post_neutron and self.isomers is not None:
+            return self.isomers.as_chain_yields(cumulative, min_yield)
         yields = self.post_neutron.nuclide_yields if post_neutron else self.nuclide_yields
         return chain_mapping(yields, min_yield)
 
@@ -419,7 +513,9 @@ class Result:
         "post_neutron_mass_yields", "neutrons_by_mass",
         "neutron_multiplicity", "post_neutron_nuclide_yields",
         "fragment_neutrons", and for neutron-induced cases with chances
-        "fission_chances" and the "combined_*" tables.  With `table`, that
+        "fission_chances" and the "combined_*" tables; with isomers=True
+        "isomeric_yields", "isomeric_ratios", "cumulative_yields",
+        "chain_yields" and "decay_summary".  With `table`, that
         one DataFrame.  Columns are "quantity [unit]", per channel
         "quantity ch3 [unit]"; the keys (channel, Z, N, A, nu) are the
         index; frame.attrs["title"] says what the numbers are.

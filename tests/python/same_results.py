@@ -41,3 +41,11 @@ def assert_same_result(a, b):
     for name in ("nu_bar", "prompt_neutrons", "pre_fission_neutrons", "mean_neutron_energy"):
         assert np.float64(getattr(p, name)).tobytes() == np.float64(getattr(q, name)).tobytes(), name
     assert [c[:3] for c in p.chances] == [c[:3] for c in q.chances]
+    assert (a.isomers is None) == (b.isomers is None)
+    if a.isomers is None:
+        return
+    for name in ("independent", "cumulative", "products"):
+        for column, values in getattr(a.isomers, name).items():
+            _same_arrays(values, getattr(b.isomers, name)[column], f"isomers.{name}.{column}")
+    _same_tuple(a.isomers.chain_yields, b.isomers.chain_yields, "chain yields")
+    assert a.isomers.delayed_neutrons == b.isomers.delayed_neutrons
