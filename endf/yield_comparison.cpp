@@ -21,6 +21,13 @@ void Check_Yield(double yield, const char* what, std::int32_t key) {
 
 }  // namespace
 
+Yield_Map Positive_Map(const std::vector<double>& values) {
+    Yield_Map map;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i] > 0) map[static_cast<int32_t>(i)] = values[i];
+    return map;
+}
+
 Yield_Maps Yield_Maps_Of(const std::vector<Product_Yield>& products) {
     Yield_Maps maps;
     for (const Product_Yield& p : products) {

@@ -28,6 +28,10 @@ namespace fission {
 // Yield per fission keyed by Z or by A.
 using Yield_Map = std::map<std::int32_t, double>;
 
+// The positive entries of yields indexed by Z or A (Nuclide_Table's
+// By_Element and By_Mass), keyed by their index.
+Yield_Map Positive_Map(const std::vector<double>& values);
+
 struct Yield_Maps {
     Yield_Map by_element;  // Y(Z)
     Yield_Map by_mass;     // Y(A)

@@ -43,13 +43,6 @@ std::string Listed(const std::vector<std::string>& items) {
     return text;
 }
 
-Yield_Map Positive_Map(const std::vector<double>& values) {
-    Yield_Map map;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (values[i] > 0) map[static_cast<int32_t>(i)] = values[i];
-    return map;
-}
-
 std::vector<double> As_Vector(const Yield_Map& map, std::size_t size) {
     std::vector<double> values(size, 0.0);
     for (const auto& [key, yield] : map)

@@ -50,13 +50,6 @@ Reference Reference_At(const Fission_Yield_Material& m, std::size_t energy) {
     return r;
 }
 
-Yield_Map As_Map(const std::vector<double>& values) {
-    Yield_Map map;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (values[i] > 0) map[static_cast<int32_t>(i)] = values[i];
-    return map;
-}
-
 // Mean |ln ratio| of Y(A) after emission and of Y(Z), against the file.
 struct Figures {
     double masses, elements;
@@ -64,7 +57,7 @@ struct Figures {
 
 Figures Compare(const Nuclide_Table& post, const Reference& ref) {
     const Yield_Comparison c =
-        Compare_Yields({As_Map(post.By_Element(A_CN)), As_Map(post.By_Mass(A_CN))}, ref.maps);
+        Compare_Yields({Positive_Map(post.By_Element(A_CN)), Positive_Map(post.By_Mass(A_CN))}, ref.maps);
     return {c.masses.mean_abs_log_ratio.value_or(NAN), c.elements.mean_abs_log_ratio.value_or(NAN)};
 }
 

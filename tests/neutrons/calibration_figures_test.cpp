@@ -24,13 +24,6 @@ const Fission_Yield_Material* Evaluated() {
     return material;
 }
 
-Yield_Map As_Map(const std::vector<double>& values) {
-    Yield_Map map;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (values[i] > 0) map[static_cast<int32_t>(i)] = values[i];
-    return map;
-}
-
 struct Figures {
     Yield_Comparison comparison;
     double nu_bar, reference_nu_bar;
@@ -40,7 +33,7 @@ Figures Figures_At(double energy_MeV, std::size_t energy_index) {
     const Multi_Chance_Result m = Calculate_Multi_Chance(Case{{92, 235}, Projectile::neutron, energy_MeV, 0});
     const Yield_Maps reference = Yield_Maps_Of(Evaluated()->independent.at(energy_index).products);
     const Group_Masses g = Mean_Group_Masses(reference.by_mass, 236);
-    return {Compare_Yields({As_Map(m.post_neutron_yield.By_Element(236)), As_Map(m.post_neutron_yield.By_Mass(236))},
+    return {Compare_Yields({Positive_Map(m.post_neutron_yield.By_Element(236)), Positive_Map(m.post_neutron_yield.By_Mass(236))},
                            reference),
             m.nu_bar, 236 - g.light - g.heavy};
 }
