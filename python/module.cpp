@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,9 +69,22 @@ Case_Calculation Calculated_Naming_The_Case(const Case& c, const Neutron_Choice&
 
 using Written_Parameters = std::vector<std::pair<std::string, std::string>>;
 
+// The package's own copy of the project's decay data (so that an installed
+// package needs no source tree), else the source tree's; the package names
+// its copy when it is imported.
+std::string& Package_Nubase_Path() {
+    static std::string path = Default_Nubase_Path();
+    return path;
+}
+
+void Use_Package_Nubase(const std::string& folder) {
+    const std::filesystem::path beside = std::filesystem::path(folder) / "nubase_1.mas20";
+    if (std::filesystem::exists(beside)) Package_Nubase_Path() = beside.string();
+}
+
 // The decay data the project keeps, read once for the process when first asked for.
 std::shared_ptr<const Isomer_Settings> Project_Decay_Data() {
-    static const auto settings = std::make_shared<const Isomer_Settings>(Read_Isomer_Settings(Default_Nubase_Path()));
+    static const auto settings = std::make_shared<const Isomer_Settings>(Read_Isomer_Settings(Package_Nubase_Path()));
     return settings;
 }
 
@@ -225,6 +239,8 @@ PYBIND11_MODULE(_fission_yields, m) {
         },
         py::arg("cases"), py::arg("jobs"), py::arg("parameters"), py::arg("prompt_neutrons"), py::arg("multi_chance"),
         py::arg("isomers"), py::arg("nubase"), py::arg("stop_at_error"));
+    m.def("_use_package_data", &Use_Package_Nubase, py::arg("folder"),
+          "Takes the package's copy of the decay data, when it has one, for isomers=True.");
     m.def("model_parameters", &Current_Parameters,
           "The model parameters and their built-in values, {name: value}, in the order the model sets them.  "
           "calculate(parameters={...}) changes them for one call; this waits while calls with changed "

@@ -34,10 +34,13 @@ class CMakeBuild(build_ext):
                         *shlex.split(os.environ.get("CMAKE_ARGS", ""))], check=True)
         subprocess.run(["cmake", "--build", str(build), "--target", "_fission_yields", "-j",
                         str(os.cpu_count() or 1)], check=True)
-        built = next((build / "python" / "fission_yields").glob("_fission_yields*"))
+        package = build / "python" / "fission_yields"
+        built = next(package.glob("_fission_yields*"))
         target = pathlib.Path(self.get_ext_fullpath(ext.name))
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(built, target)
+        # The decay data of isomers=True, beside the module that reads it.
+        shutil.copyfile(package / "nubase_1.mas20", target.parent / "nubase_1.mas20")
 
 
 setup(version=project_version(),

@@ -47,6 +47,7 @@ from ._endf import Comparison, EndfMaterial, compare, read_endf, write_endf
 from ._results import Chance, ElementYields, Isomers, MassYields, NuclideYields, PostNeutron, Result
 
 __version__ = _core.__version__
+_core._use_package_data(os.path.dirname(os.path.abspath(__file__)))
 
 Error = _core.Error
 InputError = _core.InputError
@@ -188,7 +189,7 @@ def calculate(target: Optional[str] = None, *, compound: Optional[str] = None, n
     cumulative yields, chain yields, delayed neutrons), as the command
     line's --isomers; needs prompt_neutrons.  nubase: the path of a NUBASE
     file for that (the command line's --nubase; default the NUBASE2020
-    table the project keeps, read once per process).
+    table the package carries, read once per process).
 
     The interpreter's lock is released while the calculation runs.
     InputError for bad input, CalculationError when the calculation has no
