@@ -116,8 +116,6 @@ TEST(Isomer_Split, ANuclideNubaseLacksIsAFlaggedGroundState) {
 
 // ---- The real case: U-235 + n at 0.0253 eV ----
 
-const Case Thermal_U235{{92, 235}, Projectile::neutron, 0.0253e-6, 0};
-
 std::shared_ptr<const Reference_Yields> Evaluated() {
     static const auto reference = std::filesystem::exists(Evaluated_U235)
                                       ? std::make_shared<const Reference_Yields>(Read_Reference_Yields(Evaluated_U235))
@@ -125,22 +123,28 @@ std::shared_ptr<const Reference_Yields> Evaluated() {
     return reference;
 }
 
+const Case Thermal_U235{{92, 235}, Projectile::neutron, 0.0253e-6, 0};
+
+Case_Report Isomer_Report(const Case& c) {
+    Neutron_Options options;
+    options.isomers = std::make_shared<const Isomer_Settings>(Read_Isomer_Settings(Nubase_Path));
+    Report_Settings settings;
+    return Build_Case_Report(1, c, Calculate_Outcome(c), settings, {Neutron_Extension(options, Evaluated())});
+}
+
+
 const Case_Report& Thermal_Report() {
-    static const Case_Report report = [] {
-        Neutron_Options options;
-        options.isomers = std::make_shared<const Isomer_Settings>(Read_Isomer_Settings(Nubase_Path));
-        Report_Settings settings;
-        return Build_Case_Report(1, Thermal_U235, Calculate_Outcome(Thermal_U235), settings,
-                                 {Neutron_Extension(options, Evaluated())});
-    }();
+    static const Case_Report report = Isomer_Report(Thermal_U235);
     return report;
 }
 
-const Table& Table_Of(const std::string_view name) {
-    const Table* t = Find_Table(Thermal_Report(), name);
-    if (!t) throw std::runtime_error("no table " + std::string(name) + ": " + Thermal_Report().error);
+const Table& Table_Of(const Case_Report& report, const std::string_view name) {
+    const Table* t = Find_Table(report, name);
+    if (!t) throw std::runtime_error("no table " + std::string(name) + ": " + report.error);
     return *t;
 }
+
+const Table& Table_Of(const std::string_view name) { return Table_Of(Thermal_Report(), name); }
 
 std::size_t Column_Of(const Table& t, const std::string& quantity) {
     for (std::size_t c = 0; c < t.columns.size(); ++c)
@@ -206,9 +210,21 @@ TEST(Thermal_U235_Isomers, ChainYieldsAndDelayedNeutronsArePhysical) {
     EXPECT_LT(delayed, 0.05);
 }
 
-TEST(Thermal_U235_Isomers, IsomericRatiosOfTheClassicPairsAgreeWithTheFileMostlyWithinAFactorTwo) {
+// The classic pairs within a factor two of the evaluated file, at each of
+// its energies.  At thermal, Sn-121m (0.51 against 0.07) and Ag-110m (0.26
+// against 1: the file gives its ground state no yield) are not; at 0.5 MeV
+// Ag-110m is not (0.27 against 0.73).
+struct Ratio_Case {
+    double energy_MeV;
+    std::size_t within_factor_two;
+};
+
+class Isomeric_Ratios : public testing::TestWithParam<Ratio_Case> {};
+
+TEST_P(Isomeric_Ratios, OfTheClassicPairsAgreeWithTheFileWithinAFactorTwo) {
     if (!Evaluated()) GTEST_SKIP() << "no evaluated file at " << Evaluated_U235;
-    const Table& ratios = Table_Of("isomeric_ratios");
+    const Case_Report report = Isomer_Report({{92, 235}, Projectile::neutron, GetParam().energy_MeV, 0});
+    const Table& ratios = Table_Of(report, "isomeric_ratios");
     ASSERT_EQ(ratios.rows.size(), Classic_Isomer_Pairs.size());
     const std::size_t ours = Column_Of(ratios, "isomeric_ratio"), theirs = Column_Of(ratios, "file_isomeric_ratio");
     std::size_t within = 0;
@@ -218,8 +234,11 @@ TEST(Thermal_U235_Isomers, IsomericRatiosOfTheClassicPairsAgreeWithTheFileMostly
                     row.values[theirs]);
         within += factor >= 0.5 && factor <= 2.0;
     }
-    EXPECT_GE(within, 4u);  // Sn-121 and Ag-110 are not
+    EXPECT_GE(within, GetParam().within_factor_two);
 }
+
+INSTANTIATE_TEST_SUITE_P(U235, Isomeric_Ratios,
+                         testing::Values(Ratio_Case{0.0253e-6, 4}, Ratio_Case{0.5, 5}, Ratio_Case{14.0, 6}));
 
 TEST(Thermal_U235_Isomers, TheEndf6FileHasIsomersAndCumulativeYieldsAndReadsBack) {
     const std::string tape = Write_Endf6(Endf6_Material(Thermal_Report()));
