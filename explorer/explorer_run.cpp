@@ -6,6 +6,7 @@
 #include "dump/state_dump.h"
 #include "explorer/endf_output.h"
 #include "explorer/evaluated_cumulative.h"
+#include "explorer/interruption.h"
 #include "explorer/isomer_tables.h"
 #include "explorer/number_text.h"
 #include "explorer/parameter_table.h"
@@ -74,6 +75,7 @@ int Run_And_Write(const Explorer_Options& options, const Run_Description& run, C
     Progress_Bar progress(stderr, options.cases.size(), writes && Is_Terminal(stderr));
     std::size_t done = 0;
     const Case_Collector collect = [&](Case_Text& t) {
+        Stop_If_Interrupted();
         if (!t.has_result) {
             progress.Clear();
             Message(t.error_line);
@@ -283,6 +285,9 @@ int Run_Explorer(int argc, const char* const* argv, Case_Distribution& distribut
     } catch (const Output_Error& e) {
         if (writes) Message(e.what());
         return 1;
+    } catch (const Interrupted& e) {
+        if (writes) Message("interrupted by signal " + std::to_string(e.signal) + ": no output file was kept");
+        return 128 + e.signal;
     }
 }
 

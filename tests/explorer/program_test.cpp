@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +215,53 @@ TEST_F(Program_Test, AFailedWriteExitsWithOne) {
     Expect_One_Message(run, "write to /dev/full");
     EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
 }
+
+// Waits up to `seconds` for the child to end; its wait status, or -1 when
+// it had to be killed.
+int Wait_For(pid_t child, double seconds) {
+    int status = 0;
+    for (int tick = 0; tick < seconds * 100; ++tick) {
+        if (::waitpid(child, &status, WNOHANG) == child) return status;
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return -1;
+}
+
+// A run stopped by a signal leaves neither its output nor the temporary
+// file it was writing, and says so.
+class Interrupted_Run : public Program_Test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Interrupted_Run, LeavesNoFileAndExitsWithTheSignal) {
+    const fs::path err = Folder().parent_path() / "stderr";
+    // Far more cases than run before the signal: on one thread about a minute.
+    const std::vector<std::string> args = {EXPLORE_PATH, "--compound", "U-236", "--excitation", "0:100:0.01",
+                                           "--no-neutrons", "-j", "1", "-o", (Folder() / "scan.csv").string()};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(126);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    // The run is under way once its temporary output file is there.
+    for (int tick = 0; tick < 3000 && Files(Folder()).empty(); ++tick) ::usleep(10000);
+    ASSERT_EQ(Files(Folder()).size(), 1u) << "the run did not start its output";
+    ::usleep(200000);
+    ::kill(child, GetParam());
+    const int status = Wait_For(child, 30);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run did not stop by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam());
+    EXPECT_TRUE(Files(Folder()).empty()) << Files(Folder())[0];
+    EXPECT_EQ(Read(err), "fission-yields-explore: interrupted by signal " + std::to_string(GetParam()) +
+                             ": no output file was kept\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted_Run, ::testing::Values(SIGINT, SIGTERM));
 
 TEST_F(Program_Test, HelpAndVersionGoToStandardOutput) {
     const Program_Run help = Explore({"--help"});
