@@ -1,9 +1,10 @@
 # make run: build the fixed program and run it.  make test: install what the
 # tests need, build everything and run every test.  make bench: benchmarks.
+# make screenshots: the page's screenshots of the browser test, into docs/.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench clean
+.PHONY: run test bench screenshots clean
 
 run:
 	tools/install_dependencies.sh core
@@ -32,6 +33,13 @@ bench:
 	./$(BUILD)/bench/yields_benchmark
 	./$(BUILD)/bench/throughput_benchmark
 	./$(BUILD)/bench/explorer_benchmark
+
+screenshots:
+	tools/install_dependencies.sh all
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFISSION_PROGRAMS=ON -DFISSION_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target fission-yields-explore
+	cd $(BUILD) && ctest --output-on-failure -R '^server_page'
+	cp $(BUILD)/tests/server/screenshots/*.png docs/screenshots/
 
 clean:
 	rm -rf $(BUILD)

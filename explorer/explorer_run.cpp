@@ -75,7 +75,6 @@ int Run_And_Write(const Explorer_Options& options, const Run_Description& run, C
     Progress_Bar progress(stderr, options.cases.size(), writes && Is_Terminal(stderr));
     std::size_t done = 0;
     const Case_Collector collect = [&](Case_Text& t) {
-        Stop_If_Interrupted();
         if (!t.has_result) {
             progress.Clear();
             Message(t.error_line);
@@ -133,9 +132,15 @@ void Parallel_Rendering::Collect_Oldest() {
 
 void Thread_Distribution::Run(const std::vector<Case>& cases, int jobs, const State_Reader& read_state,
                               const Case_Renderer& render, const Case_Collector& collect) {
+    const Interruption_Watch watch;
     Parallel_Rendering rendering(render, collect, static_cast<std::size_t>(jobs));
     Run_Cases(
-        cases, jobs, [&](std::size_t i, Outcome& o) { rendering.Add(i, cases[i], std::move(o)); }, read_state);
+        cases, jobs,
+        [&](std::size_t i, Outcome& o) {
+            Stop_If_Interrupted();
+            rendering.Add(i, cases[i], std::move(o));
+        },
+        read_state);
     rendering.Finish();
 }
 

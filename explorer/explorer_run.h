@@ -78,7 +78,8 @@ public:
                      const Case_Renderer& render, const Case_Collector& collect) = 0;
 };
 
-// All cases on the threads of this process.
+// All cases on the threads of this process; a stop signal ends the run at
+// the next case (interruption.h).
 class Thread_Distribution final : public Case_Distribution {
 public:
     bool Is_Writer() const override { return true; }

@@ -16,8 +16,8 @@ struct Interrupted {
     int signal;
 };
 
-// Watches the signals for its lifetime (the program's main) and restores
-// the previous handlers after it.
+// Watches the signals for its lifetime (a run of cases) and restores the
+// previous handlers after it; outside a run a signal has its usual effect.
 class Interruption_Watch {
 public:
     Interruption_Watch();

@@ -3,12 +3,10 @@
 // `fission-yields-explore serve` serves them to a browser instead.
 
 #include "explorer/explorer_run.h"
-#include "explorer/interruption.h"
 #include "server/server_command.h"
 
 int main(int argc, char** argv) {
     if (fission::Is_Server_Command(argc, argv)) return fission::Run_Server_Command(argc, argv);
-    const fission::Interruption_Watch watch;
     fission::Thread_Distribution threads;
     return fission::Run_Explorer(argc, argv, threads);
 }
