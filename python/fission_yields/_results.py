@@ -265,21 +265,24 @@ class Isomers:
         return {name: _frozen(values) for name, values in self._c.isomer_products().items()}
 
     @cached_property
+    def _decay(self):
+        return self._c.decay_figures()
+
+    @cached_property
     def chain_yields(self) -> Tuple[np.ndarray, np.ndarray]:
         """(A, Y): chain yields by mass number, the cumulative yields of the ends of the chains."""
-        figures = self._c.decay_figures()
-        return _frozen(figures["chain_A"]), _frozen(figures["chain_Y"])
+        return _frozen(self._decay["chain_A"]), _frozen(self._decay["chain_Y"])
 
     @property
     def delayed_neutrons(self) -> float:
         """Delayed neutrons per fission: the cumulative yields of the precursors times the neutrons
         their beta decays emit."""
-        return self._c.decay_figures()["delayed_neutrons"]
+        return self._decay["delayed_neutrons"]
 
     @property
     def lost_yield(self) -> float:
         """Yield per fission that left the decay network: products or daughters NUBASE lacks."""
-        return self._c.decay_figures()["lost_yield"]
+        return self._decay["lost_yield"]
 
     @cached_property
     def isomeric_ratios(self) -> Dict[str, float]:
