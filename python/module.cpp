@@ -116,41 +116,44 @@ void Check_Decay_Choice(bool prompt_neutrons, const Decay_Choice& decay) {
         throw Input_Error("isomers=True needs the prompt neutrons: isomers and beta decay act on their products");
 }
 
-py::tuple Calculate_One(const Case& c, const Written_Parameters& parameters, bool prompt_neutrons, bool multi_chance,
-                        const Decay_Choice& decay) {
-    Check_Decay_Choice(prompt_neutrons, decay);
-    const std::vector<Parameter_Override> overrides = Read_Overrides(parameters);
-    std::shared_ptr<Case_Calculation> calculation;
-    std::vector<Parameter_Change> changes;
-    {
-        py::gil_scoped_release unlocked;
-        const Neutron_Choice neutrons = Neutrons_Of(prompt_neutrons, multi_chance, decay);
-        const Parameter_Session session = Process_Parameters().Enter(overrides);
-        calculation = std::make_shared<Case_Calculation>(Calculated_Naming_The_Case(c, neutrons));
-        changes = session.Changes();
-    }
+// What each call of the module asks: the parameters changed, the neutrons
+// and the isomers.
+struct Call_Options {
+    Written_Parameters parameters;
+    bool prompt_neutrons = true;
+    bool multi_chance = true;
+    Decay_Choice decay;
+};
+
+// Runs work(neutrons) without the interpreter's lock and with the
+// parameters in force; its result and the changes made to the parameters.
+template <typename Work>
+auto Run_Unlocked(const Call_Options& o, Work work) {
+    Check_Decay_Choice(o.prompt_neutrons, o.decay);
+    const std::vector<Parameter_Override> overrides = Read_Overrides(o.parameters);
+    py::gil_scoped_release unlocked;
+    const Neutron_Choice neutrons = Neutrons_Of(o.prompt_neutrons, o.multi_chance, o.decay);
+    const Parameter_Session session = Process_Parameters().Enter(overrides);
+    auto result = work(neutrons);
+    return std::make_pair(std::move(result), session.Changes());
+}
+
+py::tuple Calculate_One(const Case& c, const Call_Options& o) {
+    auto [calculation, changes] = Run_Unlocked(o, [&](const Neutron_Choice& neutrons) {
+        return std::make_shared<Case_Calculation>(Calculated_Naming_The_Case(c, neutrons));
+    });
     return py::make_tuple(calculation, Changes_List(changes));
 }
 
-py::tuple Calculate_Many(const std::vector<Case>& cases, int jobs, const Written_Parameters& parameters,
-                         bool prompt_neutrons, bool multi_chance, const Decay_Choice& decay, bool stop_at_error) {
-    Check_Decay_Choice(prompt_neutrons, decay);
-    const std::vector<Parameter_Override> overrides = Read_Overrides(parameters);
-    std::vector<Case_Outcome> outcomes;
-    std::vector<Parameter_Change> changes;
-    {
-        py::gil_scoped_release unlocked;
-        const Neutron_Choice neutrons = Neutrons_Of(prompt_neutrons, multi_chance, decay);
-        const Parameter_Session session = Process_Parameters().Enter(overrides);
-        outcomes = Calculate_Cases(cases, jobs, neutrons, stop_at_error);
-        changes = session.Changes();
-    }
+py::tuple Calculate_Many(const std::vector<Case>& cases, int jobs, const Call_Options& o, bool stop_at_error) {
+    auto [outcomes, changes] = Run_Unlocked(
+        o, [&](const Neutron_Choice& neutrons) { return Calculate_Cases(cases, jobs, neutrons, stop_at_error); });
     py::list results;
-    for (Case_Outcome& o : outcomes) {
-        if (o.calculation)
-            results.append(std::make_shared<Case_Calculation>(std::move(*o.calculation)));
+    for (Case_Outcome& outcome : outcomes) {
+        if (outcome.calculation)
+            results.append(std::make_shared<Case_Calculation>(std::move(*outcome.calculation)));
         else
-            results.append(o.error);
+            results.append(outcome.error);
     }
     return py::make_tuple(results, Changes_List(changes));
 }
@@ -224,18 +227,20 @@ PYBIND11_MODULE(_fission_yields, m) {
     Bind_Endf(m);
     m.def(
         "_calculate",
-        [](const Case& c, const Written_Parameters& parameters, bool prompt_neutrons, bool multi_chance, bool isomers,
+        [](const Case& c, Written_Parameters parameters, bool prompt_neutrons, bool multi_chance, bool isomers,
            std::optional<std::string> nubase) {
-            return Calculate_One(c, parameters, prompt_neutrons, multi_chance, {isomers, std::move(nubase)});
+            return Calculate_One(c,
+                                 {std::move(parameters), prompt_neutrons, multi_chance, {isomers, std::move(nubase)}});
         },
-        py::arg("case"), py::arg("parameters"), py::arg("prompt_neutrons"), py::arg("multi_chance"),
-        py::arg("isomers"), py::arg("nubase"));
+        py::arg("case"), py::arg("parameters"), py::arg("prompt_neutrons"), py::arg("multi_chance"), py::arg("isomers"),
+        py::arg("nubase"));
     m.def(
         "_calculate_many",
-        [](const std::vector<Case>& cases, int jobs, const Written_Parameters& parameters, bool prompt_neutrons,
+        [](const std::vector<Case>& cases, int jobs, Written_Parameters parameters, bool prompt_neutrons,
            bool multi_chance, bool isomers, std::optional<std::string> nubase, bool stop_at_error) {
-            return Calculate_Many(cases, jobs, parameters, prompt_neutrons, multi_chance,
-                                  {isomers, std::move(nubase)}, stop_at_error);
+            return Calculate_Many(cases, jobs,
+                                  {std::move(parameters), prompt_neutrons, multi_chance, {isomers, std::move(nubase)}},
+                                  stop_at_error);
         },
         py::arg("cases"), py::arg("jobs"), py::arg("parameters"), py::arg("prompt_neutrons"), py::arg("multi_chance"),
         py::arg("isomers"), py::arg("nubase"), py::arg("stop_at_error"));

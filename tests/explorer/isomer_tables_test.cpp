@@ -132,7 +132,6 @@ Case_Report Isomer_Report(const Case& c) {
     return Build_Case_Report(1, c, Calculate_Outcome(c), settings, {Neutron_Extension(options, Evaluated())});
 }
 
-
 const Case_Report& Thermal_Report() {
     static const Case_Report report = Isomer_Report(Thermal_U235);
     return report;

@@ -236,8 +236,9 @@ class Interrupted_Run : public Program_Test, public ::testing::WithParamInterfac
 TEST_P(Interrupted_Run, LeavesNoFileAndExitsWithTheSignal) {
     const fs::path err = Folder().parent_path() / "stderr";
     // Far more cases than run before the signal: on one thread about a minute.
-    const std::vector<std::string> args = {EXPLORE_PATH, "--compound", "U-236", "--excitation", "0:100:0.01",
-                                           "--no-neutrons", "-j", "1", "-o", (Folder() / "scan.csv").string()};
+    const std::string output = (Folder() / "scan.csv").string();
+    const std::vector<std::string> args = {EXPLORE_PATH,    "--compound", "U-236", "--excitation", "0:100:0.01",
+                                           "--no-neutrons", "-j",         "1",     "-o",           output};
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -33,8 +33,9 @@ Figures Figures_At(double energy_MeV, std::size_t energy_index) {
     const Multi_Chance_Result m = Calculate_Multi_Chance(Case{{92, 235}, Projectile::neutron, energy_MeV, 0});
     const Yield_Maps reference = Yield_Maps_Of(Evaluated()->independent.at(energy_index).products);
     const Group_Masses g = Mean_Group_Masses(reference.by_mass, 236);
-    return {Compare_Yields({Positive_Map(m.post_neutron_yield.By_Element(236)), Positive_Map(m.post_neutron_yield.By_Mass(236))},
-                           reference),
+    return {Compare_Yields(
+                {Positive_Map(m.post_neutron_yield.By_Element(236)), Positive_Map(m.post_neutron_yield.By_Mass(236))},
+                reference),
             m.nu_bar, 236 - g.light - g.heavy};
 }
 
