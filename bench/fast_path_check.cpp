@@ -13,24 +13,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "numeric/certain_float.h"
+#include "numeric/float32.h"
 #include "physics/charge_helpers.h"
 #include "physics/level_density.h"
 #include "physics/liquid_drop.h"
 
 namespace {
-
-uint32_t Bits(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 struct Tally {
     std::atomic<long> declined{0};
@@ -59,7 +53,7 @@ void Check_Level_Density(std::mt19937_64& random, long n, Tally& tally) {
         float fast;
         if (!U_Level_Density_In_Double(ai, U, fast)) ++declined;
         const float got = U_Level_Density(ai, U), wide = U_Level_Density_Wide(ai, U);
-        if (Bits(got) != Bits(wide)) {
+        if (float_bits(got) != float_bits(wide)) {
             ++tally.differing;
             Report("U_Level_Density", ai, U, got, wide);
         }
@@ -79,7 +73,7 @@ void Check_Log_Slope_Temp(std::mt19937_64& random, long n, Tally& tally) {
         float fast;
         if (!U_Log_Slope_Temp_In_Double(rho1, rho2, fast)) ++declined;
         const float got = U_Log_Slope_Temp(rho1, rho2), wide = U_Log_Slope_Temp_Wide(rho1, rho2);
-        if (Bits(got) != Bits(wide)) {
+        if (float_bits(got) != float_bits(wide)) {
             ++tally.differing;
             Report("U_Log_Slope_Temp", rho1, rho2, got, wide);
         }
@@ -98,7 +92,7 @@ void Check_Gauss_Norm(std::mt19937_64& random, long n, Tally& tally) {
         float fast;
         if (!U_Gauss_Norm_In_Double(width, xi, fast)) ++declined;
         const float got = U_Gauss_Norm(xi, si), wide = U_Gauss_Norm_Wide(width, xi);
-        if (Bits(got) != Bits(wide)) {
+        if (float_bits(got) != float_bits(wide)) {
             ++tally.differing;
             Report("U_Gauss_Norm", xi, si, got, wide);
         }
@@ -118,7 +112,7 @@ void Check_Level_Param_And_Const_Temperature(std::mt19937_64& random, long n, Ta
         float fast;
         if (!U_Level_Param_In_Double(power, fast)) ++declined;
         const float a = U_Level_Param_Of(power), a_wide = U_Level_Param_Wide(Ai);
-        if (Bits(a) != Bits(a_wide)) {
+        if (float_bits(a) != float_bits(a_wide)) {
             ++tally.differing;
             Report("U_Level_Param", Ai, 0, a, a_wide);
         }
@@ -126,7 +120,7 @@ void Check_Level_Param_And_Const_Temperature(std::mt19937_64& random, long n, Ta
         if (!U_Const_Temperature_In_Double(power, s, fast)) ++declined;
         const float T = U_Temp_Const_Of(power, Si, yi);
         const float T_wide = static_cast<float>(static_cast<long double>(yi) * U_Const_Temperature_Wide(Ai, s));
-        if (Bits(T) != Bits(T_wide)) {
+        if (float_bits(T) != float_bits(T_wide)) {
             ++tally.differing;
             Report("U_Temp_Const", Ai, Si, T, T_wide);
         }
@@ -148,7 +142,7 @@ void Check_Coulomb(std::mt19937_64& random, long n, Tally& tally) {
         if (!U_Coulomb_In_Double(U_Coulomb_Charge_Double(Z1, Z2), U_Half_Length_Double(m1, b1),
                                  U_Half_Length_Double(m2, b2), di, fast)) {
             ++declined;
-        } else if (Bits(fast) != Bits(wide)) {
+        } else if (float_bits(fast) != float_bits(wide)) {
             ++tally.differing;
             Report("U_Coulomb_Of", A1, b1, fast, wide);
         }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "calculation/shared_state.h"
@@ -65,12 +64,6 @@ Energy_Terms Energy_Terms_Of(float E) {
     return {U_Temp_Energy(E), 1 - 0.8 * std::exp(-0.693 * widen(E) / 5.0)};
 }
 
-uint32_t Bits_Of(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
 // The energy terms of each distinct fragment energy of one calculation,
 // found by the bits of the float (open addressing; a table of the stage,
 // so no calculation sees another's energies or settings).
@@ -83,7 +76,7 @@ struct Energy_Table {
 
 // Index of the terms of energy E in the table, formed at its first use.
 int32_t Entry_Of(Energy_Table& table, float E) {
-    const uint32_t bits = Bits_Of(E);
+    const uint32_t bits = float_bits(E);
     for (uint32_t slot = (bits * 2654435761u) >> 18;; slot = (slot + 1) & (Energy_Table::Slots - 1)) {
         if (table.entry[slot] < 0) {
             table.key[slot] = bits;

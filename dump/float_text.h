@@ -12,7 +12,8 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstring>
+
+#include "numeric/float32.h"
 
 namespace fission {
 namespace float_text_detail {
@@ -102,8 +103,7 @@ inline char* Write_Exponent(char* p, int exponent) {
 // end of the text; the buffer needs 16 characters.
 inline char* Write_Float_9g(char* p, float value) {
     using namespace float_text_detail;
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
+    const uint32_t bits = float_bits(value);
     const bool negative = (bits >> 31) != 0;
     const uint32_t exponent_bits = (bits >> 23) & 0xff;
     const uint32_t fraction = bits & 0x7fffff;

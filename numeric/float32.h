@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -34,3 +35,11 @@ inline int32_t rne(wide x) { return static_cast<int32_t>(std::nearbyintl(x)); }
 
 // Float to integer by rounding towards minus infinity.
 inline int32_t floor_int(wide x) { return static_cast<int32_t>(std::floor(x)); }
+
+// The bits of a float, to compare values exactly (zeros' signs and NaNs
+// included) or to key a table by them.
+inline uint32_t float_bits(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}

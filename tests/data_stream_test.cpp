@@ -7,20 +7,14 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "data/data_stream.h"
+#include "numeric/float32.h"
 
 namespace {
-
-uint32_t Bits(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 float C_Float(const std::string& item) { return static_cast<float>(std::strtod(item.c_str(), nullptr)); }
 int32_t C_Int(const std::string& item) { return static_cast<int32_t>(std::strtol(item.c_str(), nullptr, 10)); }
@@ -33,7 +27,7 @@ void Expect_C_Library_Readings(const std::vector<std::string>& items) {
     Make_Data_Stream(floats, text, "", "");
     Make_Data_Stream(ints, text, "", "");
     for (const std::string& item : items) {
-        EXPECT_EQ(Bits(Read_Float(floats)), Bits(C_Float(item))) << item;
+        EXPECT_EQ(float_bits(Read_Float(floats)), float_bits(C_Float(item))) << item;
         EXPECT_EQ(Read_Int(ints), C_Int(item)) << item;
     }
 }

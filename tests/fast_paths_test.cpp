@@ -7,24 +7,18 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 
 #include "numeric/certain_float.h"
+#include "numeric/float32.h"
 #include "physics/charge_helpers.h"
 #include "physics/level_density.h"
 #include "physics/liquid_drop.h"
 #include "tests/test_support.h"
 
 namespace {
-
-uint32_t Bits(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 // Sets Wide_Formulas_Only for the life of the guard.
 struct Wide_Formulas_Scope {
@@ -53,7 +47,7 @@ TEST(CertainFloat, DecidesOnlyWhereTheIntervalHoldsNoRoundingBoundary) {
     EXPECT_TRUE(Certain_Float(1e300, 1e-15, f));
     EXPECT_EQ(f, std::numeric_limits<float>::infinity());
     EXPECT_TRUE(Certain_Float(1e-60, 1e-15, f));
-    EXPECT_EQ(Bits(f), Bits(0.0f));
+    EXPECT_EQ(float_bits(f), float_bits(0.0f));
 
     // No decision for what is no finite number of normal size, nor for a bound too wide.
     for (const double v : {0.0, -0.0, std::nan(""), std::numeric_limits<double>::infinity(), 1e-310})
@@ -73,7 +67,7 @@ Comparison Compare_Level_Density(float a, float U, Comparison c) {
     float fast;
     ++c.inputs;
     if (!U_Level_Density_In_Double(a, U, fast)) ++c.declined;
-    if (Bits(U_Level_Density(a, U)) != Bits(U_Level_Density_Wide(a, U))) ++c.differing;
+    if (float_bits(U_Level_Density(a, U)) != float_bits(U_Level_Density_Wide(a, U))) ++c.differing;
     return c;
 }
 
@@ -81,7 +75,7 @@ Comparison Compare_Log_Slope(float rho1, float rho2, Comparison c) {
     float fast;
     ++c.inputs;
     if (!U_Log_Slope_Temp_In_Double(rho1, rho2, fast)) ++c.declined;
-    if (Bits(U_Log_Slope_Temp(rho1, rho2)) != Bits(U_Log_Slope_Temp_Wide(rho1, rho2))) ++c.differing;
+    if (float_bits(U_Log_Slope_Temp(rho1, rho2)) != float_bits(U_Log_Slope_Temp_Wide(rho1, rho2))) ++c.differing;
     return c;
 }
 
@@ -90,8 +84,8 @@ Comparison Compare_Gauss_Norm(float x, float s, Comparison c) {
     float fast;
     ++c.inputs;
     if (!U_Gauss_Norm_In_Double(width, x, fast)) ++c.declined;
-    if (Bits(U_Gauss_Norm_Of(width, x)) != Bits(U_Gauss_Norm_Wide(width, x))) ++c.differing;
-    if (Bits(U_Gauss_Norm(x, s)) != Bits(U_Gauss_Norm_Wide(width, x))) ++c.differing;
+    if (float_bits(U_Gauss_Norm_Of(width, x)) != float_bits(U_Gauss_Norm_Wide(width, x))) ++c.differing;
+    if (float_bits(U_Gauss_Norm(x, s)) != float_bits(U_Gauss_Norm_Wide(width, x))) ++c.differing;
     return c;
 }
 
@@ -161,9 +155,10 @@ TEST(FastPaths, GaussNormAtTheEdgeOfItsReach) {
         const double reach = U_Gauss_Norm_Reach(width);
         for (double x = 0.8 * reach; x < reach + 2; x += reach * 1e-4) {
             const float xf = static_cast<float>(x);
-            EXPECT_EQ(Bits(U_Gauss_Norm_Of(width, xf)), Bits(U_Gauss_Norm_Wide(width, xf))) << s << " " << x;
+            EXPECT_EQ(float_bits(U_Gauss_Norm_Of(width, xf)), float_bits(U_Gauss_Norm_Wide(width, xf)))
+                << s << " " << x;
             if (x > reach) {
-                EXPECT_EQ(Bits(U_Gauss_Norm_Wide(width, xf)), Bits(0.0f)) << s << " " << x;
+                EXPECT_EQ(float_bits(U_Gauss_Norm_Wide(width, xf)), float_bits(0.0f)) << s << " " << x;
             }
         }
     }
@@ -181,9 +176,9 @@ TEST(FastPaths, GaussNormDeclinesWhereDoubleCannotDecide) {
     EXPECT_EQ(c.declined, 5);
     float share = 1.0f;
     EXPECT_TRUE(U_Gauss_Norm_In_Double(U_Gauss_Norm_Width(0.5f), 30.0f, share));
-    EXPECT_EQ(Bits(share), Bits(0.0f));
+    EXPECT_EQ(float_bits(share), float_bits(0.0f));
     EXPECT_TRUE(U_Gauss_Norm_In_Double(U_Gauss_Norm_Width(0.5f), -inf, share));
-    EXPECT_EQ(Bits(share), Bits(U_Gauss_Norm_Wide(U_Gauss_Norm_Width(0.5f), -inf)));
+    EXPECT_EQ(float_bits(share), float_bits(U_Gauss_Norm_Wide(U_Gauss_Norm_Width(0.5f), -inf)));
 }
 
 TEST(FastPaths, LevelParameterAndConstantTemperatureEqualTheWideFormulas) {
@@ -197,12 +192,12 @@ TEST(FastPaths, LevelParameterAndConstantTemperatureEqualTheWideFormulas) {
         const Mass_Power power = U_Mass_Power(Ai);
         float fast;
         declined += !U_Level_Param_In_Double(power, fast);
-        differing += Bits(U_Level_Param_Of(power)) != Bits(U_Level_Param_Wide(Ai));
+        differing += float_bits(U_Level_Param_Of(power)) != float_bits(U_Level_Param_Wide(Ai));
         const double s = static_cast<double>(0.057 + 0.00193 * static_cast<long double>(Si));
         declined += !U_Const_Temperature_In_Double(power, s, fast);
         float T;
         if (!U_Const_Temperature_In_Double(power, s, T)) T = U_Const_Temperature_Wide(Ai, s);
-        differing += Bits(T) != Bits(U_Const_Temperature_Wide(Ai, s));
+        differing += float_bits(T) != float_bits(U_Const_Temperature_Wide(Ai, s));
     }
     EXPECT_EQ(differing, 0);
     EXPECT_LT(declined, 10);
@@ -210,7 +205,7 @@ TEST(FastPaths, LevelParameterAndConstantTemperatureEqualTheWideFormulas) {
     for (const float Ai : {0.0f, -5.0f, std::nanf("")}) {
         float fast;
         EXPECT_FALSE(U_Level_Param_In_Double(U_Mass_Power(Ai), fast)) << Ai;
-        EXPECT_EQ(Bits(U_Level_Param(Ai)), Bits(U_Level_Param_Wide(Ai))) << Ai;
+        EXPECT_EQ(float_bits(U_Level_Param(Ai)), float_bits(U_Level_Param_Wide(Ai))) << Ai;
     }
 }
 
@@ -228,7 +223,7 @@ TEST(FastPaths, CoulombInDoubleEqualsTheWideFormula) {
                                  U_Half_Length_Double(m2, b2), di, fast))
             ++declined;
         else
-            differing += Bits(fast) != Bits(U_Coulomb_Of(U_Coulomb_Charge(Z1, Z2), U_Half_Length(m1, b1),
+            differing += float_bits(fast) != float_bits(U_Coulomb_Of(U_Coulomb_Charge(Z1, Z2), U_Half_Length(m1, b1),
                                                          U_Half_Length(m2, b2), di));
     }
     EXPECT_EQ(differing, 0);
@@ -247,7 +242,7 @@ TEST(FastPaths, CoulombInDoubleDeclinesOutsideItsBound) {
     EXPECT_FALSE(U_Coulomb_In_Double(charge, half, half, -1.0f, fast));
     EXPECT_FALSE(U_Coulomb_In_Double(0.0, half, half, 1.0f, fast));
     EXPECT_TRUE(U_Coulomb_In_Double(charge, half, half, 1.0f, fast));
-    EXPECT_EQ(Bits(fast), Bits(U_Coulomb_Frag(40.0f, 100.0f, 0.3f, 52.0f, 100.0f, 0.3f, 1.0f)));
+    EXPECT_EQ(float_bits(fast), float_bits(U_Coulomb_Frag(40.0f, 100.0f, 0.3f, 52.0f, 100.0f, 0.3f, 1.0f)));
 }
 
 TEST(FastPaths, TemperatureInPartsEqualsTheTemperature) {
@@ -258,9 +253,9 @@ TEST(FastPaths, TemperatureInPartsEqualsTheTemperature) {
             const float Z = std::round(A * 0.4f);
             const float whole = U_Temp(Z, A, E, 1, 1, 1.0f, 0.5f);
             const Temp_Nucleus nucleus = U_Temp_Nucleus(Z, U_Mass_Power(A), 1, 1, 1.0f);
-            EXPECT_EQ(Bits(U_Temp_Of(nucleus, U_Temp_Energy(E), 0.5f)), Bits(whole)) << A << " " << E;
+            EXPECT_EQ(float_bits(U_Temp_Of(nucleus, U_Temp_Energy(E), 0.5f)), float_bits(whole)) << A << " " << E;
             const Wide_Formulas_Scope wide;
-            EXPECT_EQ(Bits(U_Temp(Z, A, E, 1, 1, 1.0f, 0.5f)), Bits(whole)) << A << " " << E;
+            EXPECT_EQ(float_bits(U_Temp(Z, A, E, 1, 1, 1.0f, 0.5f)), float_bits(whole)) << A << " " << E;
         }
 }
 

@@ -5,18 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
+#include "numeric/float32.h"
 #include "numeric/numeric_helpers.h"
 
 namespace {
-
-uint32_t Bits(float x) {
-    uint32_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -33,8 +27,8 @@ TEST(MinMax, EqualityGivesTheSecondAndNaNFollowsTheComparison) {
         {0.0f, -0.0f, -0.0f, -0.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Bits(U_Min(c.a, c.b)), Bits(c.min)) << c.a << ", " << c.b;
-        EXPECT_EQ(Bits(U_Max(c.a, c.b)), Bits(c.max)) << c.a << ", " << c.b;
+        EXPECT_EQ(float_bits(U_Min(c.a, c.b)), float_bits(c.min)) << c.a << ", " << c.b;
+        EXPECT_EQ(float_bits(U_Max(c.a, c.b)), float_bits(c.max)) << c.a << ", " << c.b;
     }
     // Unordered: U_Min keeps its first argument, U_Max returns its second.
     EXPECT_TRUE(std::isnan(U_Min(kNaN, 1.0f)));
