@@ -81,6 +81,9 @@ struct Calculation_Result {
     std::string diagnostics;  // what the calculation printed
 };
 
+// Gives the result the box and every nuclide table over it, all 0.
+void Clear_Nuclide_Tables(Calculation_Result& r, const Nuclide_Box& box);
+
 // Which side of the calculation's fragment tables describes the fragment of
 // mass A in channel k: the light fragment is side 1 and the heavy side 2,
 // except in channel 4, which is placed by its shell-carrying light fragment

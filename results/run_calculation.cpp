@@ -115,14 +115,7 @@ void Fragment_Properties(int k, int32_t N, int32_t Z, float& excitation, float& 
 }
 
 void Copy_Nuclide_Tables(Calculation_Result& r) {
-    r.box = {Fewest_Nucleons, N_CN - Fewest_Nucleons, Fewest_Nucleons, Z_CN - Fewest_Nucleons};
-    const std::size_t size = r.box.Size();
-    r.yield.assign(size, 0.0f);
-    for (int k = 0; k < Channels; ++k) {
-        r.channel_yield[k].assign(size, 0.0f);
-        r.excitation[k].assign(size, 0.0f);
-        r.spin[k].assign(size, 0.0f);
-    }
+    Clear_Nuclide_Tables(r, {Fewest_Nucleons, N_CN - Fewest_Nucleons, Fewest_Nucleons, Z_CN - Fewest_Nucleons});
     for (int32_t N = r.box.N_low; N <= r.box.N_high; ++N)
         for (int32_t Z = r.box.Z_low; Z <= r.box.Z_high; ++Z) {
             const std::size_t i = r.box.Index(N, Z);
@@ -292,6 +285,17 @@ void Run_Cases(const std::vector<Case>& cases, int jobs, const std::function<voi
 int Default_Jobs() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+void Clear_Nuclide_Tables(Calculation_Result& r, const Nuclide_Box& box) {
+    r.box = box;
+    const std::size_t size = box.Size();
+    r.yield.assign(size, 0.0f);
+    for (int k = 0; k < Channels; ++k) {
+        r.channel_yield[k].assign(size, 0.0f);
+        r.excitation[k].assign(size, 0.0f);
+        r.spin[k].assign(size, 0.0f);
+    }
 }
 
 Fragment_Side Side_Of(int channel, int32_t A, int32_t A_CN) {

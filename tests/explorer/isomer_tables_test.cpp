@@ -45,11 +45,7 @@ struct One_Fragment {
     Post_Neutron_Result neutrons;
 
     One_Fragment(double nu, double spin_0, double spin_1) {
-        fragments.box = {80, 80, 52, 52};
-        for (int k = 0; k < Channels; ++k) {
-            fragments.channel_yield[k] = {0.0f};
-            fragments.spin[k] = {0.0f};
-        }
+        Clear_Nuclide_Tables(fragments, {80, 80, 52, 52});
         fragments.channel_yield[0] = {0.5f};
         fragments.channel_yield[1] = {0.5f};
         fragments.spin[0] = {static_cast<float>(spin_0)};

@@ -13,14 +13,7 @@ namespace {
 Calculation_Result Three_Splits() {
     Calculation_Result r;
     r.compound = {10, 24};
-    r.box = {2, 12, 2, 8};
-    const std::size_t size = r.box.Size();
-    r.yield.assign(size, 0.0f);
-    for (int k = 0; k < Channels; ++k) {
-        r.channel_yield[k].assign(size, 0.0f);
-        r.excitation[k].assign(size, 0.0f);
-        r.spin[k].assign(size, 0.0f);
-    }
+    Clear_Nuclide_Tables(r, {2, 12, 2, 8});
     auto put = [&](int32_t N, int32_t Z, int k, float y, float excitation, float spin) {
         const std::size_t i = r.box.Index(N, Z);
         r.channel_yield[k][i] = y;
