@@ -14,10 +14,6 @@ namespace {
 
 using Per_Channel = std::array<std::vector<double>, Channels>;
 
-bool Brings_Projectile(Projectile p) {
-    return p == Projectile::neutron || p == Projectile::proton || p == Projectile::alpha;
-}
-
 std::string Single() { return std::string(Single_Calculation); }
 
 Table Summary_Table(const Calculation_Result& r) {
@@ -25,7 +21,7 @@ Table Summary_Table(const Calculation_Result& r) {
     list.Add("excitation_energy", "MeV", "excitation energy E*", r.excitation_energy);
     list.Add("fission_barrier", "MeV", "fission barrier Bf", r.fission_barrier);
     list.Add("energy_above_barrier", "MeV", "E* - Bf", r.energy_above_barrier);
-    if (Brings_Projectile(r.input.projectile))
+    if (Strikes_Target(r.input.projectile))
         list.Add("separation_energy", "MeV", "projectile separation energy", r.separation_energy);
     const Group_Means means = Fragment_Group_Means(r);
     list.Add("mean_A_light", "u", "mean A, light fragments", means.light_A);

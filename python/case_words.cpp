@@ -9,10 +9,6 @@ namespace fission {
 
 namespace {
 
-bool Needs_Target(Projectile p) {
-    return p == Projectile::neutron || p == Projectile::proton || p == Projectile::alpha;
-}
-
 // Runs a reader of one keyword's text, naming the keyword in its message.
 template <typename Read>
 auto Read_Keyword(const std::string& keyword, Read read) {
@@ -34,8 +30,8 @@ std::string Keyword_Of(Projectile projectile) {
 
 Case Case_From_Words(const Case_Words& w) {
     const std::string keyword = Keyword_Of(w.projectile);
-    if (w.system_is_target != Needs_Target(w.projectile))
-        throw Input_Error(keyword + " goes with " + (Needs_Target(w.projectile) ? "a target" : "compound=") +
+    if (w.system_is_target != Strikes_Target(w.projectile))
+        throw Input_Error(keyword + " goes with " + (Strikes_Target(w.projectile) ? "a target" : "compound=") +
                           ", not with " + (w.system_is_target ? "a target" : "compound="));
     const bool spontaneous = w.projectile == Projectile::spontaneous;
     if (spontaneous != w.energy.empty())

@@ -20,10 +20,6 @@ Nuclide Projectile_Nucleons(Projectile projectile) {
     }
 }
 
-bool Is_Kinetic(Projectile projectile) {
-    return projectile == Projectile::neutron || projectile == Projectile::proton || projectile == Projectile::alpha;
-}
-
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", value);
@@ -31,6 +27,10 @@ std::string Number(double value) {
 }
 
 }  // namespace
+
+bool Strikes_Target(Projectile projectile) {
+    return projectile == Projectile::neutron || projectile == Projectile::proton || projectile == Projectile::alpha;
+}
 
 Nuclide Compound_Nucleus(const Case& c) {
     const Nuclide added = Projectile_Nucleons(c.projectile);
@@ -62,7 +62,7 @@ void Validate_Case(const Case& c) {
         throw Input_Error("spin " + Number(c.spin) + " is outside 0.." + Number(Highest_Spin) + " hbar");
     if (c.projectile == Projectile::spontaneous && c.energy_MeV != 0)
         throw Input_Error("spontaneous fission takes no energy");
-    if (Is_Kinetic(c.projectile) && c.energy_MeV < 0)
+    if (Strikes_Target(c.projectile) && c.energy_MeV < 0)
         throw Input_Error("kinetic energy " + Number(c.energy_MeV) + " MeV is negative");
     if (c.projectile == Projectile::excitation && c.energy_MeV < 0)
         throw Input_Error("excitation energy " + Number(c.energy_MeV) + " MeV is negative");

@@ -25,6 +25,11 @@ constexpr double Highest_Excitation_MeV = 100.0;
 // Highest angular momentum of the compound nucleus (hbar) accepted.
 constexpr double Highest_Spin = 100.0;
 
+// Whether the projectile strikes a target (neutron, proton, alpha): the
+// case's nucleus is then the target, and its energy the projectile's
+// kinetic energy in the laboratory.
+bool Strikes_Target(Projectile projectile);
+
 // The compound nucleus that fissions: target plus projectile.
 Nuclide Compound_Nucleus(const Case& c);
 

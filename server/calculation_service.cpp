@@ -6,21 +6,14 @@
 #include "explorer/explorer_run.h"
 #include "input/case_file.h"
 #include "input/nuclides.h"
+#include "results/case.h"
 #include "results/run_calculation.h"
 #include "server/calculation_query.h"
 
 namespace fission {
 
-namespace {
-
-bool Takes_Target(Projectile p) {
-    return p == Projectile::neutron || p == Projectile::proton || p == Projectile::alpha;
-}
-
-}  // namespace
-
 Explorer_Options Explorer_Options_Of(const Case& c, Output_Format format) {
-    std::vector<std::string> args{"fission-yields-explore", Takes_Target(c.projectile) ? "--target" : "--compound",
+    std::vector<std::string> args{"fission-yields-explore", Strikes_Target(c.projectile) ? "--target" : "--compound",
                                   Nuclide_Name(c.nucleus), "--" + std::string(Projectile_Name(c.projectile))};
     if (c.projectile != Projectile::spontaneous) args.push_back(Exact_Text(c.energy_MeV));
     args.insert(args.end(), {"--spin", Exact_Text(c.spin), "--format", format == Output_Format::csv ? "csv" : "json"});
