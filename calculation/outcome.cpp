@@ -2,19 +2,13 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 
 #include "calculation/channel_views.h"
 #include "calculation/shared_state.h"
 #include "calculation/stages.h"
+#include "numeric/number_text.h"
 
 namespace {
-
-std::string Number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
 
 // Whether every nuclide cell of the summed range is a finite number.
 bool Yields_Are_Finite() {
@@ -30,13 +24,14 @@ bool Yields_Are_Finite() {
 }  // namespace
 
 std::string U_Yields_Outcome_Problem() {
-    if (!std::isfinite(Yield_Sum)) return "the sum of the channel weights is not finite (" + Number(Yield_Sum) + ")";
+    if (!std::isfinite(Yield_Sum))
+        return "the sum of the channel weights is not finite (" + Number_Text(Yield_Sum) + ")";
     if (Yield_Sum == 0.0f) return "every fission channel is closed: all seven channel weights are 0";
     if (Yield_Sum < FLT_MIN)
-        return "the channel weights are lost below the smallest normal float (sum " + Number(Yield_Sum) + ")";
+        return "the channel weights are lost below the smallest normal float (sum " + Number_Text(Yield_Sum) + ")";
     for (int k = 0; k <= 6; ++k)
         if (Yield_Mode[k] > 0 && !std::isfinite(*Sig_A[k]))
-            return "the mass width of channel " + std::to_string(k) + " is not finite (" + Number(*Sig_A[k]) + ")";
+            return "the mass width of channel " + std::to_string(k) + " is not finite (" + Number_Text(*Sig_A[k]) + ")";
     if (!Yields_Are_Finite()) return "the nuclide yields are not finite";
     return "";
 }

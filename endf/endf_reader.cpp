@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <streambuf>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "input/input_error.h"
+#include "numeric/number_text.h"
 
 namespace fission {
 
@@ -38,12 +38,6 @@ std::string Trimmed_Right(std::string_view text) {
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
     if (first > line.size()) return {};
     return line.substr(first - 1, last - first + 1);
-}
-
-std::string Number_Text(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
 }
 
 // An integer field: blanks around it, an optional sign, digits; all blanks 0.

@@ -12,6 +12,7 @@
 
 #include "input/input_error.h"
 #include "input/nuclides.h"
+#include "numeric/number_text.h"
 
 namespace fission {
 
@@ -23,12 +24,6 @@ constexpr std::int32_t Format_Number = 6;  // NFOR of ENDF-6
 
 [[noreturn]] void Refuse(const std::string& reason) {
     throw Input_Error("cannot write the ENDF-6 tape: " + reason);
-}
-
-std::string Number_Text(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
 }
 
 // An 11-column float and the value a reader gets back from it.

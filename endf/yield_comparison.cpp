@@ -1,10 +1,10 @@
 #include "endf/yield_comparison.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "input/input_error.h"
+#include "numeric/number_text.h"
 
 namespace fission {
 
@@ -12,9 +12,7 @@ namespace {
 
 void Check_Yield(double yield, const char* what, std::int32_t key) {
     if (!std::isfinite(yield) || yield < 0) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.9g", yield);
-        throw Input_Error(std::string(what) + " " + text + " at " + std::to_string(key) +
+        throw Input_Error(std::string(what) + " " + Number_Text(yield) + " at " + std::to_string(key) +
                           " is not a finite number >= 0");
     }
 }

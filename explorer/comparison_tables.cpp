@@ -9,7 +9,7 @@
 
 #include "endf/endf_reader.h"
 #include "endf/yield_comparison.h"
-#include "explorer/number_text.h"
+#include "numeric/number_text.h"
 #include "explorer/report_tables.h"
 #include "input/input_error.h"
 #include "input/nuclides.h"

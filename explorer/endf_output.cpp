@@ -11,7 +11,7 @@
 #include "endf/endf_writer.h"
 #include "explorer/isomer_tables.h"
 #include "explorer/neutron_tables.h"
-#include "explorer/number_text.h"
+#include "numeric/number_text.h"
 #include "explorer/program_version.h"
 #include "input/input_error.h"
 #include "physics/ground_state.h"

@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "decay/isomers.h"
-#include "explorer/number_text.h"
+#include "numeric/number_text.h"
 #include "input/input_error.h"
 
 namespace fission {

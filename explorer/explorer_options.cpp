@@ -10,7 +10,7 @@
 #include "endf/endf_writer.h"
 #include "explorer/endf_output.h"
 #include "explorer/isomer_tables.h"
-#include "explorer/number_text.h"
+#include "numeric/number_text.h"
 #include "explorer/program_version.h"
 #include "input/case_file.h"
 #include "input/energies.h"

@@ -8,7 +8,7 @@
 #include "explorer/evaluated_cumulative.h"
 #include "explorer/interruption.h"
 #include "explorer/isomer_tables.h"
-#include "explorer/number_text.h"
+#include "numeric/number_text.h"
 #include "explorer/parameter_table.h"
 #include "explorer/program_version.h"
 #include "explorer/progress_bar.h"

@@ -10,7 +10,7 @@
 #include "driver/program_setup.h"
 #include "explorer/comparison_tables.h"
 #include "explorer/isomer_tables.h"
-#include "explorer/number_text.h"
+#include "numeric/number_text.h"
 #include "explorer/report_tables.h"
 #include "input/nuclides.h"
 #include "results/run_calculation.h"

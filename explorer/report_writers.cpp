@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "explorer/endf_output.h"
-#include "explorer/number_text.h"
+#include "numeric/number_text.h"
 #include "explorer/program_version.h"
 #include "input/case_file.h"
 #include "input/input_error.h"

@@ -6,7 +6,7 @@
 #include "endf/endf_writer.h"
 #include "explorer/comparison_tables.h"
 #include "explorer/endf_output.h"
-#include "explorer/number_text.h"
+#include "numeric/number_text.h"
 #include "input/input_error.h"
 #include "input/nuclides.h"
 #include "results/run_calculation.h"

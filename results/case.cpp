@@ -1,10 +1,10 @@
 #include "results/case.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "calculation/u_yields.h"
 #include "input/input_error.h"
+#include "numeric/number_text.h"
 
 namespace fission {
 
@@ -18,12 +18,6 @@ Nuclide Projectile_Nucleons(Projectile projectile) {
         case Projectile::alpha: return {2, 4};
         default: return {0, 0};
     }
-}
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
 }
 
 }  // namespace
@@ -59,30 +53,31 @@ void Validate_Case(const Case& c) {
     if (!std::isfinite(c.energy_MeV)) throw Input_Error("energy is not a finite number");
     if (!std::isfinite(c.spin)) throw Input_Error("spin is not a finite number");
     if (c.spin < 0 || c.spin > Highest_Spin)
-        throw Input_Error("spin " + Number(c.spin) + " is outside 0.." + Number(Highest_Spin) + " hbar");
+        throw Input_Error("spin " + Number_Text(c.spin) + " is outside 0.." + Number_Text(Highest_Spin) + " hbar");
     if (c.projectile == Projectile::spontaneous && c.energy_MeV != 0)
         throw Input_Error("spontaneous fission takes no energy");
     if (Strikes_Target(c.projectile) && c.energy_MeV < 0)
-        throw Input_Error("kinetic energy " + Number(c.energy_MeV) + " MeV is negative");
+        throw Input_Error("kinetic energy " + Number_Text(c.energy_MeV) + " MeV is negative");
     if (c.projectile == Projectile::excitation && c.energy_MeV < 0)
-        throw Input_Error("excitation energy " + Number(c.energy_MeV) + " MeV is negative");
+        throw Input_Error("excitation energy " + Number_Text(c.energy_MeV) + " MeV is negative");
     if (c.energy_MeV > Highest_Excitation_MeV)
-        throw Input_Error("energy " + Number(c.energy_MeV) + " MeV is above " + Number(Highest_Excitation_MeV) +
-                          " MeV, where this low-energy model does not hold");
+        throw Input_Error("energy " + Number_Text(c.energy_MeV) + " MeV is above " +
+                          Number_Text(Highest_Excitation_MeV) + " MeV, where this low-energy model does not hold");
 }
 
 std::string Case_Description(const Case& c) {
-    const std::string spin = c.spin != 0 ? ", J=" + Number(c.spin) : "";
+    const std::string spin = c.spin != 0 ? ", J=" + Number_Text(c.spin) : "";
     switch (c.projectile) {
         case Projectile::neutron:
         case Projectile::proton:
         case Projectile::alpha: {
             const char* symbol = c.projectile == Projectile::neutron ? "n" : c.projectile == Projectile::proton ? "p" : "alpha";
-            return Nuclide_Name(c.nucleus) + " + " + symbol + " " + Number(c.energy_MeV) + " MeV" + spin;
+            return Nuclide_Name(c.nucleus) + " + " + symbol + " " + Number_Text(c.energy_MeV) + " MeV" + spin;
         }
-        case Projectile::excitation: return Nuclide_Name(c.nucleus) + " E*=" + Number(c.energy_MeV) + " MeV" + spin;
+        case Projectile::excitation:
+            return Nuclide_Name(c.nucleus) + " E*=" + Number_Text(c.energy_MeV) + " MeV" + spin;
         case Projectile::above_barrier:
-            return Nuclide_Name(c.nucleus) + " E-Bf=" + Number(c.energy_MeV) + " MeV" + spin;
+            return Nuclide_Name(c.nucleus) + " E-Bf=" + Number_Text(c.energy_MeV) + " MeV" + spin;
         case Projectile::spontaneous: break;
     }
     return Nuclide_Name(c.nucleus) + " spontaneous fission" + spin;

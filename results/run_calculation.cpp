@@ -19,6 +19,7 @@
 #include "driver/parameters.h"
 #include "driver/program_setup.h"
 #include "input/input_error.h"
+#include "numeric/number_text.h"
 #include "physics/fission_barriers.h"
 
 namespace fission {
@@ -37,19 +38,13 @@ private:
     int32_t saved_;
 };
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
-}
-
 // Refuses a calculation whose outcome is not a finite set of yields.
 void Check_Finite_Outcome(float total) {
     const std::string problem = U_Yields_Outcome_Problem();
     if (!problem.empty()) throw Calculation_Error(problem);
     if (!std::isfinite(total) || !(total > 0))
-        throw Calculation_Error("the total of the nuclide yields is not a positive finite number (" + Number(total) +
-                                ")");
+        throw Calculation_Error("the total of the nuclide yields is not a positive finite number (" +
+                                Number_Text(total) + ")");
 }
 
 float Excitation_Energy(const Case& c, float barrier) {
@@ -180,11 +175,12 @@ Calculation_Result Calculate(const Case& c) {
     r.energy_above_barrier = E_Above_Bf;
     r.separation_energy = Separation_Energy(c.projectile);
     if (!(r.excitation_energy >= 0))
-        throw Input_Error("the excitation energy of the compound nucleus would be " + Number(r.excitation_energy) +
+        throw Input_Error("the excitation energy of the compound nucleus would be " + Number_Text(r.excitation_energy) +
                           " MeV, below its ground state");
     if (r.excitation_energy > Highest_Excitation_MeV)
-        throw Input_Error("the excitation energy of the compound nucleus would be " + Number(r.excitation_energy) +
-                          " MeV, above " + Number(Highest_Excitation_MeV) + " MeV, where this low-energy model does not hold");
+        throw Input_Error("the excitation energy of the compound nucleus would be " + Number_Text(r.excitation_energy) +
+                          " MeV, above " + Number_Text(Highest_Excitation_MeV) +
+                          " MeV, where this low-energy model does not hold");
 
     const float total = Printed_Total(r.diagnostics);
     try {
@@ -193,7 +189,7 @@ Calculation_Result Calculate(const Case& c) {
         if (Fissions_At_Some_Excitation(r.compound)) throw;
         throw Calculation_Error(std::string(e.what()) + "; " + Nuclide_Name(r.compound) +
                                 " has no finite result at any excitation energy from 0 to " +
-                                Number(Highest_Excitation_MeV) +
+                                Number_Text(Highest_Excitation_MeV) +
                                 " MeV: it lies where this model has no fission (see the README)");
     }
     r.total_before_normalisation = total;

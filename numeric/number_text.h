@@ -1,13 +1,11 @@
 #pragma once
-// Numbers as the explorer writes them: as "%.9g" would, nine significant
-// digits, enough for every 32-bit float to read back exactly; independent of
-// the locale.
+// Numbers as text, in messages and outputs: as "%.9g" would write them,
+// nine significant digits, enough for every 32-bit float to read back
+// exactly; independent of the locale.
 
 #include <charconv>
 #include <string>
 #include <system_error>
-
-namespace fission {
 
 // Appends the number to text.
 inline void Append_Number(std::string& text, double value) {
@@ -22,5 +20,3 @@ inline std::string Number_Text(double value) {
     Append_Number(text, value);
     return text;
 }
-
-}  // namespace fission
