@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <streambuf>
 #include <string>
@@ -464,6 +466,20 @@ std::optional<double> Parse_Endf_Float(std::string_view field) {
 
 Fission_Yield_Material Read_Endf6(std::istream& in, std::string_view name) {
     return Material_Reader(in, name).Read();
+}
+
+Fission_Yield_Material Read_Endf6_File(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw Input_Error(Quoted(path) + " is a folder, not an ENDF-6 file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Input_Error("cannot open the ENDF-6 file " + Quoted(path));
+    try {
+        return Read_Endf6(in, path);
+    } catch (const std::ios_base::failure&) {
+        // The stream's buffer reports a failed read (a device, say) by throwing.
+        throw Input_Error("cannot read the ENDF-6 file " + Quoted(path));
+    }
 }
 
 }  // namespace fission

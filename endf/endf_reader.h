@@ -32,6 +32,7 @@
 
 #include <istream>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "endf/fission_yield_data.h"
@@ -39,6 +40,10 @@
 namespace fission {
 
 Fission_Yield_Material Read_Endf6(std::istream& in, std::string_view name);
+
+// Reads the file at `path`; Input_Error naming it when it is a folder or
+// cannot be opened or read, or as Read_Endf6 refuses its text.
+Fission_Yield_Material Read_Endf6_File(const std::string& path);
 
 // One ENDF float field in any of the tolerated forms, blanks around it
 // skipped, all blanks 0; empty when it is not a number or out of range.

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <ios>
 #include <system_error>
-#include <fstream>
 
 #include "endf/endf_reader.h"
 #include "endf/yield_comparison.h"
@@ -94,18 +92,7 @@ void Add_Figure(Value_List& list, const std::string& key, const std::string& thr
 }  // namespace
 
 Reference_Yields Read_Reference_Yields(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw Input_Error(Quoted(path) + " is a folder, not an ENDF-6 file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Input_Error("cannot open the ENDF-6 file " + Quoted(path));
-    Reference_Yields r{path, {}};
-    try {
-        r.material = Read_Endf6(in, path);
-    } catch (const std::ios_base::failure&) {
-        // The stream's buffer reports a failed read (a device, say) by throwing.
-        throw Input_Error("cannot read the ENDF-6 file " + Quoted(path));
-    }
+    Reference_Yields r{path, Read_Endf6_File(path)};
     if (r.material.independent.empty())
         throw Input_Error(Printable(path) + ": no independent yields (MF8/MT454) to compare with");
     return r;

@@ -3,7 +3,6 @@
 
 #include <pybind11/stl.h>
 
-#include <fstream>
 #include <memory>
 
 #include "endf/endf_reader.h"
@@ -15,12 +14,6 @@
 namespace fission {
 
 namespace {
-
-Fission_Yield_Material Read_File(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Input_Error("cannot open " + Quoted(path));
-    return Read_Endf6(in, path);
-}
 
 void Write_File(const std::vector<std::shared_ptr<Case_Calculation>>& calculations, const std::string& path,
                 const std::vector<Parameter_Change>& parameters) {
@@ -99,7 +92,7 @@ void Bind_Endf(py::module_& m) {
         "_read_endf",
         [](const std::string& path) {
             py::gil_scoped_release unlocked;
-            return std::make_shared<Fission_Yield_Material>(Read_File(path));
+            return std::make_shared<Fission_Yield_Material>(Read_Endf6_File(path));
         },
         py::arg("path"));
     m.def(

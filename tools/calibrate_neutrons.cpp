@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,12 +152,13 @@ int Run(int argc, char** argv) {
         else
             path = arg;
     }
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "calibrate_neutrons: cannot open %s\n", Quoted(path).c_str());
+    Fission_Yield_Material file;
+    try {
+        file = Read_Endf6_File(path);
+    } catch (const Input_Error& e) {
+        std::fprintf(stderr, "calibrate_neutrons: %s\n", e.what());
         return 2;
     }
-    const Fission_Yield_Material file = Read_Endf6(in, path);
     const Reference thermal_ref = Reference_At(file, 0), fast_ref = Reference_At(file, 1),
                     high_ref = Reference_At(file, 2);
     const Case thermal_case{{92, 235}, Projectile::neutron, 2.53e-8, 0};
