@@ -416,7 +416,7 @@ Nubase_Table Read_Nubase(std::istream& in, std::string_view name) {
 
 Nubase_Table Read_Nubase_File(const std::string& path) {
     std::ifstream in(path);
-    if (!in) throw Input_Error("nubase: cannot open " + Quoted(path));
+    if (!in) throw Input_Error("cannot open the NUBASE file " + Quoted(path));
     return Read_Nubase(in, path);
 }
 

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <utility>
 
 #include "decay/isomers.h"
 #include "explorer/report_tables.h"
-#include "input/input_error.h"
 
 namespace fission {
 
@@ -209,7 +207,6 @@ const std::array<Isomer_Pair, 6> Classic_Isomer_Pairs = {
 std::string Default_Nubase_Path() { return std::string(FISSION_DATA_DIR) + "/nubase_1.mas20"; }
 
 Isomer_Settings Read_Isomer_Settings(const std::string& path) {
-    if (!std::ifstream(path)) throw Input_Error("cannot open the NUBASE file " + Quoted(path));
     return {std::make_shared<const Nubase_Table>(Read_Nubase_File(path)), path};
 }
 
