@@ -7,6 +7,7 @@
 
 #include "decay/isomers.h"
 #include "explorer/report_tables.h"
+#include "results/yield_summaries.h"
 
 namespace fission {
 
@@ -28,18 +29,6 @@ void Add_Fragment(Spin_Sums& sums, int32_t N, int32_t Z, double weight, double r
     sums.weighted_square.Add(N_after, Z, weight * J * J);
 }
 
-// The channels' rms spins of one pre-neutron fragment combined: the
-// yield-weighted mean of J^2, its root.
-double Fragment_Rms_Spin(const Calculation_Result& r, std::size_t cell) {
-    double weight = 0, square = 0;
-    for (int k = 0; k < Channels; ++k) {
-        const double y = r.channel_yield[k][cell], J = r.spin[k][cell];
-        weight += y;
-        square += y * J * J;
-    }
-    return weight > 0 ? std::sqrt(square / weight) : 0.0;
-}
-
 void Add_Source(Spin_Sums& sums, const Spin_Source& source, double spin_loss) {
     const Calculation_Result& r = *source.fragments;
     for (int32_t N = r.box.N_low; N <= r.box.N_high; ++N)
@@ -47,7 +36,7 @@ void Add_Source(Spin_Sums& sums, const Spin_Source& source, double spin_loss) {
             const std::size_t cell = r.box.Index(N, Z);
             const double yield = source.weight * r.yield[cell];
             if (!(yield > 0)) continue;
-            const double J = Fragment_Rms_Spin(r, cell), nu = std::max(0.0, source.neutrons->nu.At(N, Z));
+            const double J = Rms_Spin_At(r, cell), nu = std::max(0.0, source.neutrons->nu.At(N, Z));
             const int32_t fewer = static_cast<int32_t>(std::floor(nu));
             const double more_share = nu - fewer;
             Add_Fragment(sums, N, Z, yield * (1 - more_share), J, fewer, spin_loss);

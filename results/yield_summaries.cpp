@@ -57,30 +57,34 @@ double Even_Odd_Effect(const std::vector<double>& yields) {
     return even + odd > 0 ? (even - odd) / (even + odd) : 0.0;
 }
 
+double Mean_Excitation_At(const Calculation_Result& r, std::size_t cell) {
+    double weight = 0, sum = 0;
+    for (int k = 0; k < Channels; ++k) {
+        weight += r.channel_yield[k][cell];
+        sum += static_cast<double>(r.channel_yield[k][cell]) * r.excitation[k][cell];
+    }
+    return weight > 0 ? sum / weight : 0.0;
+}
+
+double Rms_Spin_At(const Calculation_Result& r, std::size_t cell) {
+    double weight = 0, sum = 0;
+    for (int k = 0; k < Channels; ++k) {
+        const double s = r.spin[k][cell];
+        weight += r.channel_yield[k][cell];
+        sum += r.channel_yield[k][cell] * s * s;
+    }
+    return weight > 0 ? std::sqrt(sum / weight) : 0.0;
+}
+
 std::vector<float> Mean_Excitation(const Calculation_Result& r) {
     std::vector<float> out(r.box.Size(), 0.0f);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        double weight = 0, sum = 0;
-        for (int k = 0; k < Channels; ++k) {
-            weight += r.channel_yield[k][i];
-            sum += static_cast<double>(r.channel_yield[k][i]) * r.excitation[k][i];
-        }
-        if (weight > 0) out[i] = static_cast<float>(sum / weight);
-    }
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(Mean_Excitation_At(r, i));
     return out;
 }
 
 std::vector<float> Rms_Spin(const Calculation_Result& r) {
     std::vector<float> out(r.box.Size(), 0.0f);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        double weight = 0, sum = 0;
-        for (int k = 0; k < Channels; ++k) {
-            const double s = r.spin[k][i];
-            weight += r.channel_yield[k][i];
-            sum += r.channel_yield[k][i] * s * s;
-        }
-        if (weight > 0) out[i] = static_cast<float>(std::sqrt(sum / weight));
-    }
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(Rms_Spin_At(r, i));
     return out;
 }
 

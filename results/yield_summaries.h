@@ -4,6 +4,7 @@
 // the even-odd effects, and per nuclide the yield-weighted excitation energy
 // and rms spin over the channels.
 
+#include <cstddef>
 #include <vector>
 
 #include "results/calculation_result.h"
@@ -35,5 +36,8 @@ double Even_Odd_Effect(const std::vector<double>& yields);
 // the yield-weighted mean square; 0 where the nuclide has no yield.
 std::vector<float> Mean_Excitation(const Calculation_Result& r);
 std::vector<float> Rms_Spin(const Calculation_Result& r);
+// The same of one cell of the box (its index), unrounded.
+double Mean_Excitation_At(const Calculation_Result& r, std::size_t cell);
+double Rms_Spin_At(const Calculation_Result& r, std::size_t cell);
 
 }  // namespace fission
