@@ -72,9 +72,8 @@ class EndfMaterial:
     def as_chain_yields(self, energy_eV: Optional[float] = None, cumulative: bool = False) -> Dict[str, float]:
         """{product: yield} at one energy, products named as depletion chains write them
         ("Xe135", "Xe135_m1"), in the file's order."""
-        products = self.cumulative(energy_eV) if cumulative else self.independent(energy_eV)
-        return {_core.chain_name(int(za) // 1000, int(za) % 1000, int(state)): float(y)
-                for za, state, y in zip(products["ZAFP"], products["FPS"], products["Y"])}
+        from ._tables import state_mapping
+        return state_mapping(self.cumulative(energy_eV) if cumulative else self.independent(energy_eV))
 
     def to_pandas(self, energy_eV: Optional[float] = None, cumulative: bool = False):
         """The yields at one energy as a DataFrame indexed by (Z, A, FPS), with "yield [per fission]"

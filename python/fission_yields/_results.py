@@ -299,9 +299,8 @@ class Isomers:
     def as_chain_yields(self, cumulative: bool = False, min_yield: float = 0.0) -> Dict[str, float]:
         """{product: yield per fission} by state, named as depletion chains write them ("Xe135",
         "Xe135_m1"), yields above min_yield; independent (summing to 2) or cumulative."""
-        states = self.cumulative if cumulative else self.independent
-        return {_core.chain_name(int(za) // 1000, int(za) % 1000, int(fps)): float(y)
-                for za, fps, y in zip(states["ZAFP"], states["FPS"], states["Y"]) if y > 0 and y > min_yield}
+        from ._tables import state_mapping
+        return state_mapping(self.cumulative if cumulative else self.independent, min_yield)
 
     def __repr__(self):
         return (f"<fission_yields.Isomers {len(self.products['Z'])} products, "

@@ -30,6 +30,14 @@ def chain_mapping(yields, min_yield=0.0):
     return mapping
 
 
+def state_mapping(products, min_yield=None):
+    """{state chain name ("Xe135", "Xe135_m1"): yield} of product arrays ZAFP, FPS, Y, in their order;
+    with min_yield, only the yields above 0 and above it."""
+    return {_core.chain_name(int(za) // 1000, int(za) % 1000, int(fps)): float(y)
+            for za, fps, y in zip(products["ZAFP"], products["FPS"], products["Y"])
+            if min_yield is None or (y > 0 and y > min_yield)}
+
+
 def _pandas():
     try:
         import pandas
