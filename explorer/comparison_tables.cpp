@@ -7,10 +7,10 @@
 
 #include "endf/endf_reader.h"
 #include "endf/yield_comparison.h"
-#include "numeric/number_text.h"
 #include "explorer/report_tables.h"
 #include "input/input_error.h"
 #include "input/nuclides.h"
+#include "numeric/number_text.h"
 
 namespace fission {
 
@@ -137,13 +137,17 @@ std::string Comparison_Statement(const Reference_Yields& reference, const std::v
     return text;
 }
 
+Yield_Maps Model_Yield_Maps(const Nuclide_Table& model, Nuclide compound) {
+    return {Positive_Map(model.By_Element(compound.Z)), Positive_Map(model.By_Mass(compound.A))};
+}
+
 void Add_Comparison_Tables(const Reference_Yields& reference, std::size_t energy, const Nuclide_Table& model,
                            Nuclide compound, const std::string& kind, const Report_Settings& settings,
                            Case_Report& report) {
     const Energy_Yields& e = reference.material.independent.at(energy);
     const Yield_Scale scale(settings);
     const Yield_Maps file = Yield_Maps_Of(e.products);
-    const Yield_Maps model_maps{Positive_Map(model.By_Element(compound.Z)), Positive_Map(model.By_Mass(compound.A))};
+    const Yield_Maps model_maps = Model_Yield_Maps(model, compound);
     const std::string against = " beside the file's (" + Printable(reference.name) + ", MT454 at " +
                                 Energy_Text(e.energy_eV) + "): the model's after prompt-neutron emission, " + kind +
                                 ", " + scale.Normalisation();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "endf/fission_yield_data.h"
+#include "endf/yield_comparison.h"
 #include "explorer/case_report.h"
 #include "neutrons/nuclide_table.h"
 #include "results/case.h"
@@ -51,6 +52,10 @@ std::optional<std::size_t> Matching_Energy(const Reference_Yields& reference, co
 // which energy, the file's energies without a case and the cases without
 // an energy of the file.
 std::string Comparison_Statement(const Reference_Yields& reference, const std::vector<Case>& cases);
+
+// Y(Z) and Y(A) of the model's yields of the compound nucleus `compound`,
+// their positive entries: what the figures compare with the file's.
+Yield_Maps Model_Yield_Maps(const Nuclide_Table& model, Nuclide compound);
 
 // The three tables for the file's energy `energy`; `model` holds the
 // post-neutron yields of the compound nucleus `compound`, `kind` says what

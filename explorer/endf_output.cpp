@@ -11,9 +11,9 @@
 #include "endf/endf_writer.h"
 #include "explorer/isomer_tables.h"
 #include "explorer/neutron_tables.h"
-#include "numeric/number_text.h"
 #include "explorer/program_version.h"
 #include "input/input_error.h"
+#include "numeric/number_text.h"
 #include "physics/ground_state.h"
 
 namespace fission {

@@ -8,8 +8,8 @@
 #include <tuple>
 
 #include "decay/isomers.h"
-#include "numeric/number_text.h"
 #include "input/input_error.h"
+#include "numeric/number_text.h"
 
 namespace fission {
 

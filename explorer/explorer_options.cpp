@@ -10,13 +10,13 @@
 #include "endf/endf_writer.h"
 #include "explorer/endf_output.h"
 #include "explorer/isomer_tables.h"
-#include "numeric/number_text.h"
 #include "explorer/program_version.h"
 #include "input/case_file.h"
 #include "input/energies.h"
 #include "input/input_error.h"
 #include "input/nuclides.h"
 #include "input/numbers.h"
+#include "numeric/number_text.h"
 #include "results/run_calculation.h"
 
 namespace fission {

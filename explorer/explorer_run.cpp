@@ -8,12 +8,12 @@
 #include "explorer/evaluated_cumulative.h"
 #include "explorer/interruption.h"
 #include "explorer/isomer_tables.h"
-#include "numeric/number_text.h"
 #include "explorer/parameter_table.h"
 #include "explorer/program_version.h"
 #include "explorer/progress_bar.h"
 #include "input/input_error.h"
 #include "input/nuclides.h"
+#include "numeric/number_text.h"
 
 namespace fission {
 

@@ -10,9 +10,9 @@
 #include "driver/program_setup.h"
 #include "explorer/comparison_tables.h"
 #include "explorer/isomer_tables.h"
-#include "numeric/number_text.h"
 #include "explorer/report_tables.h"
 #include "input/nuclides.h"
+#include "numeric/number_text.h"
 #include "results/run_calculation.h"
 #include "results/yield_summaries.h"
 

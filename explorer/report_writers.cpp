@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "explorer/endf_output.h"
-#include "numeric/number_text.h"
 #include "explorer/program_version.h"
 #include "input/case_file.h"
 #include "input/input_error.h"
+#include "numeric/number_text.h"
 
 namespace fission {
 

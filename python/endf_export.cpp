@@ -6,29 +6,14 @@
 #include "endf/endf_writer.h"
 #include "explorer/comparison_tables.h"
 #include "explorer/endf_output.h"
-#include "numeric/number_text.h"
 #include "input/input_error.h"
 #include "input/nuclides.h"
+#include "numeric/number_text.h"
 #include "results/run_calculation.h"
 
 namespace fission {
 
 namespace {
-
-// One product per nuclide with a yield above 0, ground state (FPS 0),
-// without uncertainty; fragments of Z <= 4 would be taken for the light
-// particles of ternary fission, and the model gives them no yield worth
-// the name.
-std::vector<Product_Yield> Products_Of(const Nuclide_Table& yields) {
-    std::vector<Product_Yield> products;
-    const Nuclide_Box& box = yields.Box();
-    for (int32_t Z = std::max(box.Z_low, 5); Z <= box.Z_high; ++Z)
-        for (int32_t N = std::max(box.N_low, 0); N <= box.N_high; ++N) {
-            const double y = yields.At(N, Z);
-            if (y > 0) products.push_back({1000 * Z + N + Z, 0, y, 0.0});
-        }
-    return products;
-}
 
 const Energy_Yields& Yields_At(const Fission_Yield_Material& file, double energy_eV) {
     for (const Energy_Yields& e : file.independent)
@@ -87,7 +72,7 @@ Model_Comparison Compare_With_File(const Case_Calculation& c, const Fission_Yiel
     Model_Comparison out;
     const Energy_Yields& reference = Yields_At(file, energy_eV ? *energy_eV : Endf6_Energy_eV(input));
     out.energy_eV = reference.energy_eV;
-    const Yield_Maps model_maps = Yield_Maps_Of(Products_Of(Independent_Yields(c, out.post_neutron)));
+    const Yield_Maps model_maps = Model_Yield_Maps(Independent_Yields(c, out.post_neutron), compound);
     const Yield_Maps reference_maps = Yield_Maps_Of(reference.products);
     out.figures = Compare_Yields(model_maps, reference_maps);
     out.compound_mass = file_compound.A;
