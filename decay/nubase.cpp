@@ -230,8 +230,6 @@ Spin Parse_Spin(std::string_view text) {
     return spin;
 }
 
-std::string_view Mode_Label(Decay_Mode mode) { return Info(mode).label; }
-
 std::optional<Nucleus_Change> Daughter_Change(Decay_Mode mode) {
     const Mode_Info& info = Info(mode);
     if (!info.has_daughter) return std::nullopt;

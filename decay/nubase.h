@@ -83,9 +83,6 @@ enum class Decay_Mode {
     Other,                    // any other label, kept as written
 };
 
-// The label the table writes ("B-n"); "cluster" and "other" for the last two.
-std::string_view Mode_Label(Decay_Mode mode);
-
 // Change of the nucleus from parent to daughter.
 struct Nucleus_Change {
     int32_t dZ;
