@@ -64,12 +64,13 @@ std::vector<std::string> Isomer_Lines(const std::string& decay_data) {
 }
 
 // Where the light particles of ternary fission are, and what they are.
-const std::vector<std::string> Ternary_Lines = {
-    "Ternary particles 1H, 2H, 3H, 4He, 6He and 8He are listed among",
-    "the products (Z <= 2): light charged particles per fission from",
-    "systematics (4He by Z^2/A and excitation, Halpern 1971; the others",
-    "in their ratios to 4He in Cf-252, Whetstone and Thomas 1967),",
-    "apart from the binary products, which alone sum to 2."};
+std::vector<std::string> Ternary_Lines() {
+    return {"Ternary particles 1H, 2H, 3H, 4He, 6He and 8He are listed among",
+            "the products (Z <= 2): light charged particles per fission from",
+            "systematics (4He by Z^2/A and excitation, Halpern 1971; the others",
+            "in their ratios to 4He in Cf-252, Whetstone and Thomas 1967),",
+            "apart from the binary products, which alone sum to 2."};
+}
 
 // "Neutron-induced", "Proton-induced", "Photo-induced".
 std::string Induced_By(Projectile p) {
@@ -136,7 +137,8 @@ std::vector<std::string> Description(const Case& c, const Endf6_Description& d,
         lines.push_back("Isomers are not resolved: each nuclide's yield is under FPS = 0.");
     }
     lines.push_back("Products below " + Number_Text(Smallest_Endf_Yield) + " per fission are left out.");
-    lines.insert(lines.end(), Ternary_Lines.begin(), Ternary_Lines.end());
+    const std::vector<std::string> ternary = Ternary_Lines();
+    lines.insert(lines.end(), ternary.begin(), ternary.end());
     if (!isomers) lines.push_back("No cumulative yields (MT459).");
     lines.insert(lines.end(), {std::string("AWR: the model's ground-state mass of the ") +
                                    (spontaneous ? "nucleus" : "target") + " over the",
