@@ -18,7 +18,7 @@ Case_Neutrons Calculate_Case_Neutrons(const Calculation_Result& r, const Case_Se
         n.chances = Calculate_Multi_Chance(r, settings.neutron_parameters);
         const auto& chances = n.chances->chances;
         const auto first = std::find_if(chances.begin(), chances.end(),
-                                        [](const Fission_Chance& c) { return c.neutrons_before == 0; });
+                                        [](const Fission_Chance& c) { return c.neutrons_before == 0 && c.protons_before == 0; });
         if (first != chances.end()) {
             n.first_chance = first->post_neutron;
             return n;
@@ -28,15 +28,21 @@ Case_Neutrons Calculate_Case_Neutrons(const Calculation_Result& r, const Case_Se
     return n;
 }
 
+// "2 neutrons", "1 neutrons and 1 protons": the particles emitted before a chance.
+std::string Particles_Before(const Fission_Chance& chance) {
+    const std::string neutrons = std::to_string(chance.neutrons_before) + " neutrons";
+    return chance.protons_before == 0 ? neutrons : neutrons + " and " + std::to_string(chance.protons_before) + " protons";
+}
+
 // The messages of the case's calculations: the single calculation's, then
 // those of the later chances, each saying which it is.
 std::vector<std::string> Warnings_Of(const Case_Result& r) {
     std::vector<std::string> warnings = Model_Warnings(r.calculation.diagnostics);
     if (!r.neutrons || !r.neutrons->chances) return warnings;
     for (const Fission_Chance& chance : r.neutrons->chances->chances)
-        if (chance.neutrons_before > 0)
+        if (chance.neutrons_before > 0 || chance.protons_before > 0)
             for (const std::string& w : Model_Warnings(chance.result.diagnostics))
-                warnings.push_back("chance after " + std::to_string(chance.neutrons_before) + " neutrons (" +
+                warnings.push_back("chance after " + Particles_Before(chance) + " (" +
                                    Nuclide_Name(chance.result.compound) + "): " + w);
     return warnings;
 }
@@ -44,11 +50,30 @@ std::vector<std::string> Warnings_Of(const Case_Result& r) {
 }  // namespace
 
 bool Has_Chances(const Case& c, const Case_Settings& settings) {
-    return settings.prompt_neutrons && settings.multi_chance && c.projectile == Projectile::neutron;
+    return settings.prompt_neutrons && settings.multi_chance && Strikes_Target(c.projectile);
+}
+
+std::string First_Chance_Only_Reason(const Case& c, const Case_Settings& settings) {
+    if (Has_Chances(c, settings)) return "";
+    switch (c.projectile) {
+        case Projectile::excitation:
+        case Projectile::above_barrier:
+            return "a compound nucleus given at its excitation fissions there";
+        case Projectile::spontaneous:
+            return "spontaneous fission has no excitation to emit a neutron with";
+        default:
+            break;
+    }
+    return settings.prompt_neutrons ? "multiple-chance fission left out (--first-chance-only)"
+                                    : "without prompt neutrons there are no chances (--no-neutrons)";
 }
 
 const Nuclide_Table& Case_Neutrons::Post_Neutron_Yields() const {
     return chances ? chances->post_neutron_yield : first_chance.yield;
+}
+
+std::vector<Ternary_Particle> Ternary_Particles_Of(const Calculation_Result& calculation, const Case_Neutrons* neutrons) {
+    return neutrons && neutrons->chances ? Ternary_Particles(*neutrons->chances) : Ternary_Particles(calculation);
 }
 
 std::vector<Spin_Source> Spin_Sources(const Case_Result& result) {

@@ -20,6 +20,7 @@
 #include "neutrons/multi_chance.h"
 #include "neutrons/nuclide_table.h"
 #include "neutrons/prompt_neutrons.h"
+#include "neutrons/ternary_particles.h"
 #include "results/calculation_result.h"
 #include "results/case.h"
 
@@ -29,7 +30,7 @@ namespace fission {
 struct Case_Settings {
     Parameter_Set parameters = Parameter_Set::Built_In();  // the model's, for every calculation of the case
     bool prompt_neutrons = true;                           // the fragments' prompt neutrons
-    bool multi_chance = true;  // and, for neutron-induced cases, multiple-chance fission
+    bool multi_chance = true;  // and, for a target struck by a projectile, multiple-chance fission
     Multi_Chance_Parameters neutron_parameters;
     // The isomers and beta decay of the post-neutron products, from this
     // decay data; none when null.  Needs the prompt neutrons.
@@ -40,9 +41,18 @@ struct Case_Settings {
     bool raw_state = false;  // the single calculation's whole state as text, as the dump tool writes it
 };
 
-// Whether a case with these settings gets multiple-chance fission: a
-// neutron-induced case, as evaluated files tabulate them.
+// Whether a case with these settings gets multiple-chance fission: a target
+// struck by a neutron, proton, alpha particle or photon, whose compound
+// nucleus may emit particles before it fissions.  A compound nucleus given
+// at an excitation (or above its barrier) is the one that fissions there,
+// and spontaneous fission has no energy to emit with.
 bool Has_Chances(const Case& c, const Case_Settings& settings);
+
+// Why a case with these settings has no chances (its yields are those of
+// the first chance only), or "" when it has them: "--first-chance-only",
+// "without prompt neutrons", "a compound nucleus at the excitation given",
+// ...  For the titles of its report.
+std::string First_Chance_Only_Reason(const Case& c, const Case_Settings& settings);
 
 // The prompt neutrons of a case.
 struct Case_Neutrons {
@@ -73,6 +83,11 @@ struct Case_Result {
 // when it has no finite result (a failure of the prompt neutrons says so:
 // "prompt neutrons: ...").
 Case_Result Calculate_Case(const Case& c, const Case_Settings& settings);
+
+// The light charged particles of ternary fission that stand for a case:
+// combined over its chances where it has them (`neutrons` may be null),
+// else those of its single calculation.
+std::vector<Ternary_Particle> Ternary_Particles_Of(const Calculation_Result& calculation, const Case_Neutrons* neutrons);
 
 // The result of one case of many: the result, or the reason there is none.
 struct Case_Outcome {

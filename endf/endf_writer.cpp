@@ -235,9 +235,9 @@ void Check_Identity(const Fission_Yield_Material& material) {
         Refuse("no element symbol for ZA " + Number_Text(material.ZA));
     Check_Finite(material.AWR, "AWR");
     if (!(Written(material.AWR) > 0)) Refuse("AWR " + Number_Text(material.AWR) + " is not positive");
-    if (material.NSUB != Neutron_Induced_Sublibrary && material.NSUB != Spontaneous_Fission_Sublibrary)
-        Refuse("sub-library NSUB " + std::to_string(material.NSUB) + " is neither 11 (neutron-induced) nor 5 "
-               "(spontaneous fission)");
+    if (!Is_Yield_Sublibrary(material.NSUB))
+        Refuse("sub-library NSUB " + std::to_string(material.NSUB) + " is none of 11 (neutron-induced), 10011 "
+               "(proton-induced), 1 (photo-induced) and 5 (spontaneous fission)");
     Check_Finite(h.ELIS, "ELIS");
     if (Written(h.ELIS) < 0) Refuse("ELIS " + Number_Text(h.ELIS) + " is negative");
     Check_Finite(h.STA, "STA");
@@ -261,7 +261,7 @@ void Check_Energy_List(const Fission_Yield_Material& material, const std::vector
     for (std::size_t k = 0; k < energies.size(); ++k) {
         const Energy_Yields& e = energies[k];
         const double energy = Written(e.energy_eV);
-        if (material.NSUB == Neutron_Induced_Sublibrary && !(energy > 0 && energy <= Written(material.header.EMAX)))
+        if (material.NSUB != Spontaneous_Fission_Sublibrary && !(energy > 0 && energy <= Written(material.header.EMAX)))
             Refuse(section + ": incident energy " + Number_Text(e.energy_eV) + " eV is not in (0, EMAX]");
         if (k > 0 && !(energy > Written(energies[k - 1].energy_eV)))
             Refuse(section + ": incident energies are not ascending (as written) at " + Number_Text(e.energy_eV) +
@@ -366,14 +366,13 @@ std::vector<std::string> Text_Lines(const Fission_Yield_Material& material) {
     const Endf_Provenance& p = material.provenance;
     char identity[32];
     std::snprintf(identity, sizeof identity, "MATERIAL %4d", static_cast<int>(material.MAT));
-    const bool spontaneous = material.NSUB == Spontaneous_Fission_Sublibrary;
     std::vector<std::string> lines = {
         Material_Symbol(material) + Padded(p.laboratory, 11) + "EVAL-" + Padded(p.evaluation_date, 5) + " " +
             p.authors,
         " " + Padded(p.reference, 21) + "DIST-" + Padded(p.distribution_date, 5) + " " + Padded(p.revision_date, 10) +
             std::string(12, ' ') + p.entry_date,
         "---- " + Padded(p.library, 17) + identity,
-        spontaneous ? "----- SPONTANEOUS FISSION PRODUCT YIELDS" : "----- NEUTRON-INDUCED FISSION PRODUCT YIELDS",
+        std::string("----- ") + Sublibrary_Name(material.NSUB),
         "------ ENDF-6"};
     lines.insert(lines.end(), material.description.begin(), material.description.end());
     return lines;
@@ -390,7 +389,7 @@ Section_Text Header_Section(const Fission_Yield_Material& material, const std::v
     const std::vector<std::string> text = Text_Lines(material);
     const auto text_lines = static_cast<std::int64_t>(text.size());
     const auto directory_lines = static_cast<std::int64_t>(yields.size() + 1);
-    const double projectile_mass = material.NSUB == Neutron_Induced_Sublibrary ? 1.0 : 0.0;  // AWI
+    const double projectile_mass = Projectile_Mass_Ratio(material.NSUB);  // AWI
 
     Section_Text section(material.MAT, 1, 451);
     section.Cont(material.ZA, material.AWR, h.LRP, h.LFI, h.NLIB, h.NMOD);

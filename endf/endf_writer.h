@@ -13,11 +13,11 @@
 // written in part: negative or non-finite numbers, yields or
 // uncertainties above 2 per fission, a product or ternary
 // particle that is no nuclide or in the wrong list, a product state given
-// twice, energies not ascending as written or (neutron-induced) not in
+// twice, energies not ascending as written or (induced fission) not in
 // (0, EMAX],
 // a spontaneous-fission material with other than one energy at 0 eV,
 // cumulative yields at other energies than the independent ones, no
-// independent yields, a sub-library other than 11 or 5, MAT outside
+// independent yields, a sub-library other than 11, 10011, 1 or 5, MAT outside
 // 1-9999, an element without symbol, texts too long for their columns or
 // not printable ASCII, dates not of the forms of Endf_Provenance (blank is
 // allowed; the revision date's number is LREL), counts beyond the bounds

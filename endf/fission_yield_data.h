@@ -10,9 +10,39 @@
 
 namespace fission {
 
-// Sub-library numbers (MF1/MT451 NSUB) of fission-product yield files.
+// Sub-library numbers (MF1/MT451 NSUB = 10 IPART + ITYPE, ITYPE 1 for
+// fission-product yields, IPART 1000 Z + A of the projectile, 0 for a
+// photon) of fission-product yield files: those the ENDF-6 formats manual
+// defines.  It defines none for alpha-induced yields (20041).
 constexpr std::int32_t Neutron_Induced_Sublibrary = 11;
 constexpr std::int32_t Spontaneous_Fission_Sublibrary = 5;
+constexpr std::int32_t Proton_Induced_Sublibrary = 10011;
+constexpr std::int32_t Photon_Induced_Sublibrary = 1;
+
+// Whether NSUB is one of the four, and the name its fourth MF1 text line
+// gives it: "NEUTRON-INDUCED FISSION PRODUCT YIELDS", ...; "" for others.
+constexpr bool Is_Yield_Sublibrary(std::int32_t nsub) {
+    return nsub == Neutron_Induced_Sublibrary || nsub == Spontaneous_Fission_Sublibrary ||
+           nsub == Proton_Induced_Sublibrary || nsub == Photon_Induced_Sublibrary;
+}
+constexpr const char* Sublibrary_Name(std::int32_t nsub) {
+    switch (nsub) {
+        case Neutron_Induced_Sublibrary: return "NEUTRON-INDUCED FISSION PRODUCT YIELDS";
+        case Spontaneous_Fission_Sublibrary: return "SPONTANEOUS FISSION PRODUCT YIELDS";
+        case Proton_Induced_Sublibrary: return "PROTON-INDUCED FISSION PRODUCT YIELDS";
+        case Photon_Induced_Sublibrary: return "PHOTO-INDUCED FISSION PRODUCT YIELDS";
+        default: return "";
+    }
+}
+
+// The projectile's mass in neutron masses (MF1 AWI): 1 for neutrons, that
+// of the proton for protons (CODATA 2018: 1.007276466621 u over
+// 1.00866491595 u), 0 for photons and spontaneous fission.
+constexpr double Projectile_Mass_Ratio(std::int32_t nsub) {
+    return nsub == Neutron_Induced_Sublibrary ? 1.0
+           : nsub == Proton_Induced_Sublibrary ? 1.007276466621 / 1.00866491595
+                                               : 0.0;
+}
 
 // Counts beyond these are refused as absurd, by the reader before it
 // allocates and by the writer before it writes.  All known nuclides with
@@ -40,7 +70,7 @@ struct Product_Yield {
 };
 
 struct Energy_Yields {
-    double energy_eV = 0.0;  // incident neutron energy; 0 for spontaneous fission
+    double energy_eV = 0.0;  // incident energy (the projectile's kinetic energy); 0 for spontaneous fission
     // ENDF interpolation code from the previous energy to this one (1
     // histogram, 2 lin-lin, 3 lin-log, 4 log-lin, 5 log-log); the first
     // energy has none and its value is not written.

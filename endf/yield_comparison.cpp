@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "input/input_error.h"
 #include "numeric/number_text.h"
@@ -37,15 +38,34 @@ Yield_Maps Yield_Maps_Of(const std::vector<Product_Yield>& products) {
     return maps;
 }
 
-std::int32_t Compound_Mass_Number(const Fission_Yield_Material& material) {
+namespace {
+
+// The charge and mass numbers the projectile of the material's sub-library
+// brings to its nucleus.
+std::pair<std::int32_t, std::int32_t> Brought_By_Projectile(const Fission_Yield_Material& material) {
     const double za = material.ZA;
     if (!(za == std::floor(za) && std::fabs(za) < 1e6 && Is_Nuclide_Code(static_cast<std::int32_t>(za))))
         throw Input_Error("ZA of the material is not a nuclide code 1000 Z + A");
-    const std::int32_t target = Mass_Number(static_cast<std::int32_t>(za));
-    if (material.NSUB == Neutron_Induced_Sublibrary) return target + 1;
-    if (material.NSUB == Spontaneous_Fission_Sublibrary) return target;
+    switch (material.NSUB) {
+        case Neutron_Induced_Sublibrary: return {0, 1};
+        case Proton_Induced_Sublibrary: return {1, 1};
+        case Photon_Induced_Sublibrary:
+        case Spontaneous_Fission_Sublibrary: return {0, 0};
+        default: break;
+    }
     throw Input_Error("sub-library NSUB " + std::to_string(material.NSUB) +
-                      " is neither neutron-induced (11) nor spontaneous fission (5): no compound nucleus");
+                      " is none of neutron-induced (11), proton-induced (10011), photo-induced (1) and spontaneous "
+                      "fission (5): no compound nucleus");
+}
+
+}  // namespace
+
+std::int32_t Compound_Mass_Number(const Fission_Yield_Material& material) {
+    return Mass_Number(static_cast<std::int32_t>(material.ZA)) + Brought_By_Projectile(material).second;
+}
+
+std::int32_t Compound_Charge_Number(const Fission_Yield_Material& material) {
+    return Charge_Number(static_cast<std::int32_t>(material.ZA)) + Brought_By_Projectile(material).first;
 }
 
 Group_Masses Mean_Group_Masses(const Yield_Map& mass_yields, double compound_mass) {

@@ -42,9 +42,12 @@ struct Yield_Maps {
 // a yield that is negative or not finite.
 Yield_Maps Yield_Maps_Of(const std::vector<Product_Yield>& products);
 
-// A of the fissioning compound nucleus: target A + 1 for a neutron-induced
-// material, A for spontaneous fission.  Input_Error for other sub-libraries.
+// A and Z of the fissioning compound nucleus: the target's and what the
+// projectile brings (A + 1 for neutrons, A + 1 and Z + 1 for protons,
+// nothing for photons); the nucleus itself for spontaneous fission.
+// Input_Error for other sub-libraries.
 std::int32_t Compound_Mass_Number(const Fission_Yield_Material& material);
+std::int32_t Compound_Charge_Number(const Fission_Yield_Material& material);
 
 struct Group_Masses {
     double light;  // <A_L>

@@ -29,7 +29,7 @@ namespace {
 // The arguments as written, before they are read as cases.
 struct Written_Options {
     std::vector<std::string> targets, compounds, spins, parameters;
-    std::vector<std::string> neutron, proton, alpha, excitation, above_barrier;
+    std::vector<std::string> neutron, proton, alpha, photon, excitation, above_barrier;
     bool spontaneous = false;
     std::string cases_file, format, output, output_folder, jobs, compare_file;
     bool dump = false, percent = false, nuclides = false, help = false, version = false, list_parameters = false;
@@ -75,8 +75,9 @@ projectile's kinetic energy needs its unit, an excitation energy without
 one is in MeV.  Lists: comma-separated
 items, and ranges start:stop:step (1:20:0.5MeV is 1, 1.5, ..., 20 MeV).
 Kinetic energies are in the laboratory, of a projectile on a target at rest.
-A case file has the columns system, projectile (neutron, proton, alpha,
-excitation, above-barrier or spontaneous), energy (empty for spontaneous
+A photon's energy is all excitation of the target, which is the compound
+nucleus.  A case file has the columns system, projectile (neutron, proton,
+alpha, photon, excitation, above-barrier or spontaneous), energy (empty for spontaneous
 fission) and spin (empty for the lowest the compound nucleus can have: 0
 for an even mass number, 1/2 for an odd one), and an optional header
 line.  A spin must be one the compound nucleus can have: whole for an
@@ -88,10 +89,14 @@ the channel table, Y(A) and Y(Z) (Y(N,Z) with --nuclides) of the single
 calculation (first chance: the compound nucleus fissions at its full
 excitation), before prompt-neutron emission; then its prompt neutrons:
 post-neutron Y(A) (and Y(Z,A)), nu-bar(A), nu-bar, P(nu) and the mean
-neutron energy; for neutron-induced cases also multiple-chance fission:
-the share of each chance, the pre-fission neutrons, and the yields, nu-bar
-and P(nu) combined over the chances.  Every table's title says which it
-is.  --no-neutrons leaves out the neutron tables (faster);
+neutron energy; for a target struck by a projectile also multiple-chance
+fission: the share of each chance (after neutrons and, where they compete,
+protons emitted before fission), the pre-fission neutrons, and the yields,
+nu-bar and P(nu) combined over the chances; and the light charged
+particles of ternary fission (1H, 2H, 3H, 4He, 6He, 8He), per fission,
+apart from the binary yields.  Every table's title says which it is, and
+a case whose yields are of the first chance only says why in its title.
+--no-neutrons leaves out the neutron tables (faster);
 --first-chance-only leaves out the chances.  Text has rows with yields of
 1e-7 per fission and more; CSV (one row per case and quantity) and JSON
 (one document per run, with the program version and the parameters
@@ -104,17 +109,20 @@ back every 32-bit value exactly.  Files appear only when complete.
 
 --format endf6 writes an ENDF-6 fission-product yield file (MF1/MT451,
 MF8/MT454: the post-neutron independent yields, combined over the
-chances, products below 1e-12 per fission left out, DY = 0, by state as
---isomers shares them, FPS 0, 1, 2; MF8/MT459: the cumulative yields) per
-target, one list per incident energy, or per nucleus fissioning
-spontaneously; --no-isomers writes FPS 0 only and no MT459.  Several
-materials need --output-dir (U-235_n.endf, Cf-252_sf.endf).
+chances, products below 1e-12 per fission left out, the ternary particles
+among them, DY = 0, by state as --isomers shares them, FPS 0, 1, 2; MF8/MT459:
+the cumulative yields) per target struck by neutrons, protons or photons
+(sub-libraries 11, 10011, 1), one list per incident energy, or per nucleus
+fissioning spontaneously (5); --no-isomers writes FPS 0 only and no MT459.
+ENDF-6 has no sub-library for alpha-induced yields.  Several materials need
+--output-dir (U-235_n.endf, U-238_p.endf, U-238_g.endf, Cf-252_sf.endf).
 
 --compare FILE puts the model's post-neutron Y(Z) and Y(A) and the mean
 masses beside those of an ENDF-6 file's MT454 at the file's energy
 nearest each case (within 10 %), with the mean |ln ratio| of Y(Z) over the
-elements above 0.5 % and of Y(A) over the masses above 0.1 %, and says why
-a case has none (another material, no energy near it).
+elements above 0.5 % and of Y(A) over the masses above 0.1 %, and the
+light particles of ternary fission beside those the file lists, and says
+why a case has none (another material, no energy near it).
 
 --isomers shares each post-neutron product's yield over its ground state
 and isomers (FPS 0, 1, 2: the states of the ENDF/B-VIII.1 decay
@@ -183,6 +191,7 @@ void Describe_Options(CLI::App& app, Written_Options& w) {
     list("--neutron", w.neutron, "Neutron kinetic energies: --neutron 0.0253eV,0.5MeV,2MeV,14MeV", energy);
     list("--proton", w.proton, "Proton kinetic energies: --proton 12MeV", energy);
     list("--alpha", w.alpha, "Alpha kinetic energies: --alpha 30MeV", energy);
+    list("--photon", w.photon, "Photon energies, the target's excitation: --photon 12MeV", energy);
     list("--excitation", w.excitation, "Excitation energies of the compound nucleus: --excitation 6.5", energy);
     list("--above-barrier", w.above_barrier, "Excitation energies above the fission barrier: --above-barrier 1.0",
          energy);
@@ -407,6 +416,7 @@ std::vector<Case> Build_Cases(const Written_Options& w) {
         {"--neutron", Projectile::neutron, true, &w.neutron, !w.neutron.empty()},
         {"--proton", Projectile::proton, true, &w.proton, !w.proton.empty()},
         {"--alpha", Projectile::alpha, true, &w.alpha, !w.alpha.empty()},
+        {"--photon", Projectile::photon, true, &w.photon, !w.photon.empty()},
         {"--excitation", Projectile::excitation, false, &w.excitation, !w.excitation.empty()},
         {"--above-barrier", Projectile::above_barrier, false, &w.above_barrier, !w.above_barrier.empty()},
         {"--spontaneous", Projectile::spontaneous, false, nullptr, w.spontaneous},
@@ -431,11 +441,11 @@ std::vector<Case> Build_Cases(const Written_Options& w) {
             throw Input_Error(std::string(chosen != energies.end() ? chosen->name : "--spin") +
                               " needs a system: --target or --compound");
         throw Input_Error(
-            "nothing to calculate: give --target with --neutron, --proton or --alpha, --compound "
+            "nothing to calculate: give --target with --neutron, --proton, --alpha or --photon, --compound "
             "with --excitation, --above-barrier or --spontaneous, or --cases FILE (see --help)");
     }
     if (chosen == energies.end())
-        throw Input_Error(targets ? "--target needs a projectile and its energies: --neutron, --proton or --alpha"
+        throw Input_Error(targets ? "--target needs a projectile and its energies: --neutron, --proton, --alpha or --photon"
                                   : "--compound needs --excitation, --above-barrier or --spontaneous");
     if (targets != chosen->with_target)
         throw Input_Error(std::string(chosen->name) + " goes with " +

@@ -113,7 +113,7 @@ Case_Text Render_Case(std::size_t index, const Case& c, const Explorer_Options& 
     t.index = index;
     if (!writer && report.error.empty()) {
         const Case_Result& r = *outcome.result;
-        t.endf = Endf6_Energy_Of(c, *r.neutrons, r.isomers ? &*r.isomers : nullptr,
+        t.endf = Endf6_Energy_Of(c, r.calculation, *r.neutrons, r.isomers ? &*r.isomers : nullptr,
                                  r.isomers ? r.decay->decay_data.get() : nullptr);
     }
     Render_Report(report, c, options, writer, run, t);

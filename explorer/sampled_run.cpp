@@ -34,7 +34,7 @@ Case_Text Central_Piece(std::size_t piece, std::size_t case_index, const Explore
     const Case_Result& r = *outcome.result;
     t.quantities = Quantities_Of(r).Flat();
     if (options.format == Output_Format::endf6)
-        t.endf = Endf6_Energy_Of(c, *r.neutrons, r.isomers ? &*r.isomers : nullptr,
+        t.endf = Endf6_Energy_Of(c, r.calculation, *r.neutrons, r.isomers ? &*r.isomers : nullptr,
                                  r.isomers ? r.decay->decay_data.get() : nullptr);
     return t;
 }

@@ -18,9 +18,10 @@ namespace fission {
 
 namespace {
 
-constexpr std::array<Projectile, 6> projectiles = {Projectile::neutron,       Projectile::proton,
-                                                   Projectile::alpha,         Projectile::excitation,
-                                                   Projectile::above_barrier, Projectile::spontaneous};
+constexpr std::array<Projectile, 7> projectiles = {Projectile::neutron,    Projectile::proton,
+                                                   Projectile::alpha,      Projectile::photon,
+                                                   Projectile::excitation, Projectile::above_barrier,
+                                                   Projectile::spontaneous};
 
 // The UTF-8 byte-order mark.
 const std::string Byte_Order_Mark = "\xEF\xBB\xBF";
@@ -90,7 +91,7 @@ Case_Line Parse_Case(const std::vector<std::string_view>& fields, int line_numbe
     if (!spontaneous && energy.empty())
         throw Input_Error("missing energy for " + std::string(Projectile_Name(parsed.projectile)));
     const bool kinetic = parsed.projectile == Projectile::neutron || parsed.projectile == Projectile::proton ||
-                         parsed.projectile == Projectile::alpha;
+                         parsed.projectile == Projectile::alpha || parsed.projectile == Projectile::photon;
     if (!spontaneous) parsed.energy_MeV = Parse_Energy_MeV(energy, kinetic ? Bare_Energy::refused : Bare_Energy::in_MeV);
 
     if (!fields[3].empty()) parsed.spin = Parse_Real(fields[3], "spin");
@@ -107,6 +108,8 @@ std::string_view Projectile_Name(Projectile projectile) {
             return "proton";
         case Projectile::alpha:
             return "alpha";
+        case Projectile::photon:
+            return "photon";
         case Projectile::excitation:
             return "excitation";
         case Projectile::above_barrier:
@@ -121,7 +124,7 @@ Projectile Parse_Projectile(std::string_view text) {
     for (const Projectile projectile : projectiles)
         if (Equal_Ignoring_Case(text, Projectile_Name(projectile))) return projectile;
     throw Input_Error("unknown projectile " + Quoted(text) +
-                      " (neutron, proton, alpha, excitation, above-barrier or spontaneous)");
+                      " (neutron, proton, alpha, photon, excitation, above-barrier or spontaneous)");
 }
 
 std::vector<Case_Line> Read_Case_File(std::istream& in, std::string_view file_name) {

@@ -11,7 +11,7 @@
 // lines and lines whose first non-blank character is '#' are skipped; spaces
 // and tabs around commas are allowed, and a line may end in CR LF.
 // system:      a nuclide name (nuclides.h), kept as written
-// projectile:  neutron, proton, alpha, excitation, above-barrier or
+// projectile:  neutron, proton, alpha, photon, excitation, above-barrier or
 //              spontaneous, any letter case
 // energy:      an energy with its unit (energies.h); empty for spontaneous
 //              fission and only there
@@ -29,9 +29,9 @@
 
 namespace fission {
 
-enum class Projectile { neutron, proton, alpha, excitation, above_barrier, spontaneous };
+enum class Projectile { neutron, proton, alpha, photon, excitation, above_barrier, spontaneous };
 
-// "neutron", ..., "above-barrier", "spontaneous".
+// "neutron", "proton", "alpha", "photon", "excitation", "above-barrier", "spontaneous".
 std::string_view Projectile_Name(Projectile projectile);
 
 Projectile Parse_Projectile(std::string_view text);

@@ -19,7 +19,7 @@ namespace {
 // refuses; the first chance alone if that leaves none.
 std::vector<Chance> Treatable(std::vector<Chance> chances, Nuclide compound, double excitation) {
     const auto refused = std::find_if(chances.begin(), chances.end(), [&](const Chance& c) {
-        return !U_Yields_Supported(compound.Z, compound.A - c.neutrons_before);
+        return !U_Yields_Supported(compound.Z - c.protons_before, compound.A - c.neutrons_before - c.protons_before);
     });
     chances.erase(refused, chances.end());
     double total = 0;
@@ -29,9 +29,22 @@ std::vector<Chance> Treatable(std::vector<Chance> chances, Nuclide compound, dou
     return chances;
 }
 
+// The separation energies of the particles emitted before a chance,
+// together: the protons' from the compound nucleus, then the neutrons'
+// (the sum is the difference of the binding energies, whatever the order).
+double Spent_On(const Chance& chance, Nuclide compound, const Nucleus_Data& data) {
+    double spent = 0;
+    for (int32_t p = 0; p < chance.protons_before; ++p)
+        spent += data.Proton_Separation_Energy(compound.Z - p, compound.A - p);
+    const Nuclide after{compound.Z - chance.protons_before, compound.A - chance.protons_before};
+    for (int32_t n = 0; n < chance.neutrons_before; ++n) spent += data.Separation_Energy(after.Z, after.A - n);
+    return spent;
+}
+
 Calculation_Result Calculate_Chance(const Calculation_Result& first, const Chance& chance) {
-    if (chance.neutrons_before == 0) return first;
-    const Nuclide nucleus{first.compound.Z, first.compound.A - chance.neutrons_before};
+    if (chance.neutrons_before == 0 && chance.protons_before == 0) return first;
+    const Nuclide nucleus{first.compound.Z - chance.protons_before,
+                          first.compound.A - chance.neutrons_before - chance.protons_before};
     return Calculate(Case{nucleus, Projectile::excitation, chance.excitation_energy, first.input.spin});
 }
 
@@ -66,7 +79,7 @@ std::vector<double> By_Mass_Over_Chances(const std::vector<Fission_Chance>& chan
 // The chances' energies combined, the pre-fission neutrons counted.
 void Combine_Energies(Multi_Chance_Result& out, const std::vector<std::vector<double>>& yields,
                       double excitation_above_first_separation) {
-    if (out.chances.size() == 1 && out.chances[0].neutrons_before == 0) {
+    if (out.chances.size() == 1 && out.chances[0].neutrons_before == 0 && out.chances[0].protons_before == 0) {
         out.energies = out.chances[0].post_neutron.energies;  // the single calculation's, exactly
         return;
     }
@@ -94,6 +107,7 @@ void Combine_Energies(Multi_Chance_Result& out, const std::vector<std::vector<do
             *sum += p * value;
         out.pre_fission_separation_energy += p * c.pre_fission_separation_energy;
         out.pre_fission_kinetic_energy += p * c.pre_fission_kinetic_energy;
+        out.pre_fission_proton_kinetic_energy += p * c.pre_fission_proton_kinetic_energy;
         kinetic_square += p * (e.total_kinetic_energy_width * e.total_kinetic_energy_width +
                                e.total_kinetic_energy * e.total_kinetic_energy);
         neutron_lab_energy += p * (eb.neutron_lab_energy + c.pre_fission_kinetic_energy);
@@ -163,6 +177,7 @@ void Combine(Multi_Chance_Result& out, double excitation_above_first_separation)
             }
         }
         out.pre_fission_neutrons += c.probability * c.neutrons_before;
+        out.pre_fission_protons += c.probability * c.protons_before;
         out.prompt_neutrons += c.probability * c.post_neutron.nu_bar;
         kinetic += c.probability * (c.pre_fission_kinetic_energy +
                                     c.post_neutron.nu_bar * c.post_neutron.mean_neutron_energy);
@@ -188,20 +203,14 @@ Multi_Chance_Result Calculate_Multi_Chance(const Calculation_Result& first, cons
     out.compound = first.compound;
     out.excitation_energy = first.excitation_energy;
     std::vector<Chance> chances;
-    std::vector<double> separation;  // of the neutrons emitted before each chance, together
+    std::vector<double> separation;  // of the particles emitted before each chance, together
     double first_separation = 0;     // of the compound nucleus
     {
         const Model_Nucleus_Data data;
         chances = Treatable(Fission_Chances(out.compound, out.excitation_energy, data, p.chances), out.compound,
                             out.excitation_energy);
         first_separation = data.Separation_Energy(out.compound.Z, out.compound.A);
-        double spent = 0;
-        int32_t emitted = 0;
-        for (const Chance& chance : chances) {
-            for (; emitted < chance.neutrons_before; ++emitted)
-                spent += data.Separation_Energy(out.compound.Z, out.compound.A - emitted);
-            separation.push_back(spent);
-        }
+        for (const Chance& chance : chances) separation.push_back(Spent_On(chance, out.compound, data));
         if (data.Untabulated_Nuclei() > 0) out.diagnostics = "fission chances: " + data.Untabulated_Note();
     }
     for (std::size_t i = 0; i < chances.size(); ++i) {
@@ -210,7 +219,10 @@ Multi_Chance_Result Calculate_Multi_Chance(const Calculation_Result& first, cons
         f.probability = chances[i].probability;
         f.result = Calculate_Chance(first, chances[i]);
         // What the chance's calculation starts from (its excitation as it took it).
-        f.pre_fission_kinetic_energy = out.excitation_energy - separation[i] - f.result.excitation_energy;
+        f.protons_before = chances[i].protons_before;
+        f.pre_fission_proton_kinetic_energy = chances[i].proton_kinetic_energy;
+        f.pre_fission_kinetic_energy = out.excitation_energy - separation[i] - f.result.excitation_energy -
+                                       f.pre_fission_proton_kinetic_energy;
         f.pre_fission_separation_energy = separation[i];
         f.post_neutron = Emit_Prompt_Neutrons(f.result, p.prompt);
         if (!f.post_neutron.diagnostics.empty())

@@ -34,6 +34,8 @@ constexpr int32_t Remembered_Masses = 400;
 
 }  // namespace
 
+double Nucleus_Data::Proton_Separation_Energy(int32_t, int32_t) const { return Unknown; }
+
 Model_Nucleus_Data::Model_Nucleus_Data() : capture_(&printed_) {}
 
 template <typename Compute>
@@ -49,6 +51,14 @@ double Model_Nucleus_Data::Watched(int32_t Z, int32_t A, Compute compute) const 
 double Model_Nucleus_Data::Separation_Energy(int32_t Z, int32_t A) const {
     if (!In_Tables(Z, A) || !In_Tables(Z, A - 1)) return Unknown;
     const double daughter = Watched(Z, A - 1, [&] { return U_Binding(Z, A - 1); });
+    return daughter - Watched(Z, A, [&] { return U_Binding(Z, A); });
+}
+
+// The binding energies count from free neutrons and hydrogen atoms, so
+// that a proton's separation energy is their difference, as a neutron's.
+double Model_Nucleus_Data::Proton_Separation_Energy(int32_t Z, int32_t A) const {
+    if (!In_Tables(Z, A) || !In_Tables(Z - 1, A - 1)) return Unknown;
+    const double daughter = Watched(Z - 1, A - 1, [&] { return U_Binding(Z - 1, A - 1); });
     return daughter - Watched(Z, A, [&] { return U_Binding(Z, A); });
 }
 
@@ -103,5 +113,9 @@ double Remembered_Nucleus_Data::Fission_Barrier(int32_t Z, int32_t A) const {
 }
 
 double Remembered_Nucleus_Data::Pairing_Gap(int32_t Z, int32_t A) const { return source_.Pairing_Gap(Z, A); }
+
+double Remembered_Nucleus_Data::Proton_Separation_Energy(int32_t Z, int32_t A) const {
+    return source_.Proton_Separation_Energy(Z, A);
+}
 
 }  // namespace fission

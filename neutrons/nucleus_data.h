@@ -27,6 +27,10 @@ public:
     // Energy (MeV, >= 0) by which pairing lowers the ground state of (Z, A):
     // the thermal excitation that the level densities count starts above it.
     virtual double Pairing_Gap(int32_t Z, int32_t A) const = 0;
+    // Energy (MeV) needed to remove one proton from the ground state of
+    // (Z, A); infinity where it cannot be given, and for nuclei that only
+    // emit neutrons (the default).
+    virtual double Proton_Separation_Energy(int32_t Z, int32_t A) const;
 };
 
 // The model's own: ground-state masses U_Binding (measured where known),
@@ -49,6 +53,7 @@ public:
     double Level_Density_Parameter(int32_t A) const override;
     double Fission_Barrier(int32_t Z, int32_t A) const override;
     double Pairing_Gap(int32_t Z, int32_t A) const override;
+    double Proton_Separation_Energy(int32_t Z, int32_t A) const override;
     // Ground-state binding energy U_Binding (MeV, negative when bound) and
     // shell correction U_Shell (MeV, negative binds more); infinity and 0
     // outside the nuclear tables.
@@ -82,6 +87,7 @@ public:
     double Level_Density_Parameter(int32_t A) const override;
     double Fission_Barrier(int32_t Z, int32_t A) const override;
     double Pairing_Gap(int32_t Z, int32_t A) const override;
+    double Proton_Separation_Energy(int32_t Z, int32_t A) const override;
 
 private:
     const Nucleus_Data& source_;

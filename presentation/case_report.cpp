@@ -111,6 +111,36 @@ Table Nuclide_Yield_Table(const Calculation_Result& r, const Yield_Scale& scale)
                                 columns, box, per_nuclide(r.yield), scale);
 }
 
+// The light charged particles of ternary fission that stand for the case,
+// one row each, apart from every binary table.
+Table Ternary_Table(const Case_Result& result, const Yield_Scale& scale) {
+    const Case_Neutrons* neutrons = result.neutrons ? &*result.neutrons : nullptr;
+    const bool combined = neutrons && neutrons->chances;
+    Table t{"ternary_particles",
+            "Light charged particles of ternary fission (long-range alphas and others), " +
+                (combined ? Combined_Kind() : Single()) + ", " + scale.Unit() +
+                ", each with its mean kinetic energy (taken from the fragments' TKE): a third body beside the two "
+                "fragments, in no binary yield and no sum of 2",
+            {Key::Z, Key::N, Key::A},
+            {{"ternary_yield", All_Channels, scale.Unit(), "Y"},
+             {"ternary_mean_kinetic_energy", All_Channels, "MeV", "mean E"}},
+            {}};
+    for (const Ternary_Particle& p : Ternary_Particles_Of(result.calculation, neutrons))
+        if (scale.Shown(p.yield))
+            t.rows.push_back({{p.Z, p.A - p.Z, p.A}, {scale(p.yield), static_cast<float>(p.mean_kinetic_energy)}});
+    return t;
+}
+
+// Why the case's post-neutron yields are those of the first chance only,
+// or "" where it has chances or no prompt neutrons (its tables are then the
+// single calculation's alone, as their titles say).
+std::string First_Chance_Only(const Case& c, const Case_Result& result) {
+    if (!result.neutrons) return "";
+    Case_Settings had;
+    had.multi_chance = result.neutrons->chances.has_value();
+    return First_Chance_Only_Reason(c, had);
+}
+
 // The tables of the case's prompt neutrons and chances, of its comparison
 // with the reference at the case's energy, and of its isomers.
 void Add_Beyond_The_Calculation(const Case_Result& result, const Report_Settings& settings,
@@ -119,10 +149,12 @@ void Add_Beyond_The_Calculation(const Case_Result& result, const Report_Settings
     const Calculation_Result& r = result.calculation;
     const Case_Neutrons& neutrons = *result.neutrons;
     Add_Neutron_Tables(r, neutrons, settings, report);
+    report.tables.push_back(Ternary_Table(result, Yield_Scale(settings)));
     const std::string kind = neutrons.chances ? Combined_Kind() : std::string(Single_Calculation);
     const std::optional<std::size_t> energy = reference ? Matching_Energy(*reference, r.input) : std::nullopt;
     if (energy)
-        Add_Comparison_Tables(*reference, *energy, neutrons.Post_Neutron_Yields(), r.compound, kind, settings, report);
+        Add_Comparison_Tables(*reference, *energy, neutrons.Post_Neutron_Yields(), Ternary_Particles_Of(r, &neutrons),
+                              r.compound, kind, settings, report);
     if (result.isomers)
         Add_Isomer_Tables(*result.decay->decay_data, *result.isomers, kind,
                           energy ? &reference->material.independent[*energy] : nullptr, settings, report);
@@ -182,6 +214,7 @@ Case_Report Build_Case_Report(std::size_t number, const Case& c, const Case_Outc
     }
     report.raw_state = outcome.result->raw_state;
     report.warnings = outcome.result->warnings;
+    report.first_chance_only = First_Chance_Only(c, *outcome.result);
     const Calculation_Result& r = outcome.result->calculation;
     const Yield_Scale scale(settings);
     report.tables.push_back(Summary_Table(r));

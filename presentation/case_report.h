@@ -15,7 +15,11 @@
 // emission; then, where the case's result has them, those of its prompt
 // neutrons and chances (neutron_tables.h), of a comparison with an
 // evaluated file (comparison_tables.h) and of its isomers
-// (isomer_tables.h).  Every title says what its numbers are.
+// (isomer_tables.h); with the prompt neutrons also the light charged
+// particles of ternary fission (neutrons/ternary_particles.h), a table of
+// their own that no binary sum reads.  Every title says what its numbers
+// are, and the heading of a case whose yields are those of the first chance
+// only says why.
 
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +72,11 @@ struct Case_Report {
     std::string system;       // the target, or the compound nucleus itself: "U-235"
     std::string compound;     // the fissioning nucleus: "U-236"
     std::string description;  // "U-235 + n 2.53e-08 MeV"
+    // Why the post-neutron yields are those of the first chance only ("a
+    // compound nucleus given at its excitation fissions there", ...); empty
+    // when the case has chances, no result or no prompt neutrons.  The
+    // writers put it in the case's heading.
+    std::string first_chance_only;
     std::string error;        // one line; empty when the case has results
     std::vector<std::string> warnings;  // what the model said of the case, one line each
     std::vector<Table> tables;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <ios>
 #include <system_error>
 
@@ -34,14 +36,22 @@ double Log_Distance(double a_eV, double b_eV) {
 
 // Whether the case is of the file's material.
 bool Of_Material(const Fission_Yield_Material& m, const Case& c) {
-    const bool neutron = m.NSUB == Neutron_Induced_Sublibrary && c.projectile == Projectile::neutron;
-    const bool spontaneous = m.NSUB == Spontaneous_Fission_Sublibrary && c.projectile == Projectile::spontaneous;
-    return (neutron || spontaneous) && m.header.LISO == 0 && c.nucleus == Material_Nuclide(m);
+    const bool sublibrary = (m.NSUB == Neutron_Induced_Sublibrary && c.projectile == Projectile::neutron) ||
+                            (m.NSUB == Proton_Induced_Sublibrary && c.projectile == Projectile::proton) ||
+                            (m.NSUB == Photon_Induced_Sublibrary && c.projectile == Projectile::photon) ||
+                            (m.NSUB == Spontaneous_Fission_Sublibrary && c.projectile == Projectile::spontaneous);
+    return sublibrary && m.header.LISO == 0 && c.nucleus == Material_Nuclide(m);
 }
 
 std::string Material_Description(const Fission_Yield_Material& m) {
     const std::string nuclide = Nuclide_Name(Material_Nuclide(m));
-    return m.NSUB == Spontaneous_Fission_Sublibrary ? nuclide + " spontaneous fission" : nuclide + " + n";
+    switch (m.NSUB) {
+        case Spontaneous_Fission_Sublibrary: return nuclide + " spontaneous fission";
+        case Proton_Induced_Sublibrary: return nuclide + " + p";
+        case Photon_Induced_Sublibrary: return nuclide + " + gamma";
+        default: break;
+    }
+    return nuclide + " + n";
 }
 
 std::string Energy_Text(double energy_eV) { return Number_Text(energy_eV) + " eV"; }
@@ -95,6 +105,29 @@ void Add_Masses(Value_List& list, const std::string& side, const Yield_Map& mass
              Neutrons_From_Masses(masses, A_CN));
 }
 
+// The light particles of ternary fission, the model's beside the file's
+// (its states of one ZAFP summed), each that either gives.
+Table Ternary_Comparison(const std::vector<Ternary_Particle>& model, const std::vector<Product_Yield>& file,
+                         const std::string& title, const Yield_Scale& scale) {
+    std::map<std::pair<int32_t, int32_t>, std::pair<double, double>> yields;
+    for (const Ternary_Particle& t : model) yields[{t.Z, t.A}].first += t.yield;
+    for (const Product_Yield& p : file) yields[{Charge_Number(p.ZAFP), Mass_Number(p.ZAFP)}].second += p.Y;
+    Table t{"comparison_ternary_particles",
+            title,
+            {Key::Z, Key::N, Key::A},
+            {{"compared_model_ternary_yield", All_Channels, scale.Unit(), "model"},
+             {"compared_file_ternary_yield", All_Channels, scale.Unit(), "file"},
+             {"compared_ternary_ratio", All_Channels, "", "model/file"}},
+            {}};
+    for (const auto& [particle, y] : yields) {
+        if (!(y.first > 0) && !(y.second > 0)) continue;
+        const float ratio = y.second > 0 ? static_cast<float>(y.first / y.second) : 0.0f;
+        t.rows.push_back({{particle.first, particle.second - particle.first, particle.second},
+                          {scale(y.first), scale(y.second), ratio}});
+    }
+    return t;
+}
+
 void Add_Figure(Value_List& list, const std::string& key, const std::string& threshold, const Log_Ratio_Figure& f) {
     if (f.mean_abs_log_ratio)
         list.Add("mean_abs_ln_ratio_" + key, "", "mean |ln ratio| Y(" + key + "), file > " + threshold,
@@ -115,7 +148,7 @@ Reference_Yields Read_Reference_Yields(const std::string& path) {
 std::optional<std::size_t> Matching_Energy(const Reference_Yields& reference, const Case& c) {
     const Fission_Yield_Material& m = reference.material;
     if (!Of_Material(m, c)) return std::nullopt;
-    const double energy_eV = c.projectile == Projectile::neutron ? c.energy_MeV * 1e6 : 0.0;
+    const double energy_eV = Strikes_Target(c.projectile) ? c.energy_MeV * 1e6 : 0.0;
     std::optional<std::size_t> nearest;
     for (std::size_t i = 0; i < m.independent.size(); ++i)
         if (!nearest || Log_Distance(energy_eV, m.independent[i].energy_eV) <
@@ -163,8 +196,8 @@ Yield_Maps Model_Yield_Maps(const Nuclide_Table& model, Nuclide compound) {
 }
 
 void Add_Comparison_Tables(const Reference_Yields& reference, std::size_t energy, const Nuclide_Table& model,
-                           Nuclide compound, const std::string& kind, const Report_Settings& settings,
-                           Case_Report& report) {
+                           const std::vector<Ternary_Particle>& model_ternary, Nuclide compound, const std::string& kind,
+                           const Report_Settings& settings, Case_Report& report) {
     const Energy_Yields& e = reference.material.independent.at(energy);
     const Yield_Scale scale(settings);
     const Yield_Maps file = Yield_Maps_Of(e.products);
@@ -183,7 +216,8 @@ void Add_Comparison_Tables(const Reference_Yields& reference, std::size_t energy
                             "(A_CN - 2 <A>); mean "
                             "|ln(model/file)| of Y(Z) over the elements the file has above 0.5 % and of Y(A) over "
                             "the masses above 0.1 %, with the number compared and of those the model misses; the "
-                            "light ternary particles the file lists apart are counted, not compared",
+                            "light ternary particles the file lists apart are counted, kept out of these figures, "
+                            "and compared one by one in comparison_ternary_particles",
                         {},
                         {},
                         {}}};
@@ -196,7 +230,15 @@ void Add_Comparison_Tables(const Reference_Yields& reference, std::size_t energy
     for (const Product_Yield& p : e.ternary) ternary += p.Y;
     summary.Add("file_ternary_particles", "", "file's ternary particles", static_cast<double>(e.ternary.size()));
     summary.Add("file_ternary_yield", scale.Unit(), "their yield", scale(ternary));
+    summary.Add("model_ternary_yield", scale.Unit(), "model's ternary particles' yield", scale(Ternary_Yield(model_ternary)));
     report.tables.push_back(std::move(summary.table));
+    if (!e.ternary.empty())
+        report.tables.push_back(Ternary_Comparison(
+            model_ternary, e.ternary,
+            "Light charged particles of ternary fission, per particle: the model's (" + kind +
+                ") beside those the file lists (" + Printable(reference.name) + ", MT454 at " +
+                Energy_Text(e.energy_eV) + ", its states summed), and their ratio; apart from the binary yields",
+            scale));
 }
 
 }  // namespace fission

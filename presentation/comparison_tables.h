@@ -11,9 +11,13 @@
 //                              file has above 0.5 % and of Y(A) over the masses above
 //                              0.1 % (endf/yield_comparison.h), with the counts compared
 //                              and missing; the light ternary particles the file lists
-//                              apart, counted, not compared
+//                              apart, counted and kept out of the figures, and the model's
+//   comparison_ternary_particles  where the file lists light particles of ternary
+//                              fission: each particle's yield, the model's beside the
+//                              file's (its states summed), and their ratio
 // A case matches an energy of the file when it is of the file's material (a
-// neutron on its target, or its nucleus fissioning spontaneously) and its
+// neutron, proton or photon on its target as its sub-library says, or its
+// nucleus fissioning spontaneously) and its
 // energy lies within Energy_Match_Tolerance of one of the file's (the
 // nearest, on a logarithmic scale): the files tabulate a few energies
 // (thermal, a fission spectrum's 0.5 MeV, 14 MeV), and a case a few per
@@ -30,6 +34,7 @@
 #include "endf/yield_comparison.h"
 #include "presentation/case_report.h"
 #include "neutrons/nuclide_table.h"
+#include "neutrons/ternary_particles.h"
 #include "results/case.h"
 
 namespace fission {
@@ -61,11 +66,12 @@ std::string Comparison_Statement(const Reference_Yields& reference, const std::v
 // their positive entries: what the figures compare with the file's.
 Yield_Maps Model_Yield_Maps(const Nuclide_Table& model, Nuclide compound);
 
-// The three tables for the file's energy `energy`; `model` holds the
-// post-neutron yields of the compound nucleus `compound`, `kind` says what
-// they are ("combined over the chances ...", "single calculation ...").
+// The tables for the file's energy `energy`; `model` holds the
+// post-neutron yields of the compound nucleus `compound` and `ternary` its
+// light particles of ternary fission, `kind` says what they are ("combined
+// over the chances ...", "single calculation ...").
 void Add_Comparison_Tables(const Reference_Yields& reference, std::size_t energy, const Nuclide_Table& model,
-                           Nuclide compound, const std::string& kind, const Report_Settings& settings,
-                           Case_Report& report);
+                           const std::vector<Ternary_Particle>& ternary, Nuclide compound, const std::string& kind,
+                           const Report_Settings& settings, Case_Report& report);
 
 }  // namespace fission

@@ -25,7 +25,7 @@ constexpr double Hydrogen_Atom_Mass_u = 1.00782503224;
 constexpr double Neutron_Mass_u = 1.00866491595;
 constexpr double Atomic_Mass_Unit_MeV = 931.49410242;
 
-// Neutron-induced files state an upper incident energy; 20 MeV, as ENDF/B,
+// Induced-fission files state an upper incident energy; 20 MeV, as ENDF/B,
 // unless the run goes higher.
 constexpr double Least_Upper_Energy_eV = 2.0e7;
 
@@ -59,8 +59,39 @@ std::vector<std::string> Isomer_Lines(const std::string& decay_data) {
             "the decay network to the ends of the chains."};
     const std::vector<std::string> data = Wrapped("Decay data (states and decays): " + decay_data + ".");
     lines.insert(lines.end(), data.begin(), data.end());
-    lines.push_back("No ternary particles.");
+    lines.push_back("MT459 holds the binary products only.");
     return lines;
+}
+
+// Where the light particles of ternary fission are, and what they are.
+std::vector<std::string> Ternary_Lines() {
+    return {"Ternary particles 1H, 2H, 3H, 4He, 6He and 8He are listed among",
+            "the products (Z <= 2): light charged particles per fission from",
+            "systematics (4He by Z^2/A and excitation, Halpern 1971; the others",
+            "in their ratios to 4He in Cf-252, Whetstone and Thomas 1967),",
+            "apart from the binary products, which alone sum to 2."};
+}
+
+// "Neutron-induced", "Proton-induced", "Photo-induced".
+std::string Induced_By(Projectile p) {
+    return p == Projectile::proton ? "Proton-induced" : p == Projectile::photon ? "Photo-induced" : "Neutron-induced";
+}
+
+// How the chances of an induced fission were weighted.
+std::vector<std::string> Chance_Lines(Projectile p) {
+    if (p == Projectile::neutron)
+        return {"Neutron-induced: the yields of each energy are weighted over the",
+                "chances of multiple-chance fission (neutrons emitted before",
+                "fission), by the model's competition of neutron emission and", "fission."};
+    if (p == Projectile::photon)
+        return {"Photo-induced: the target takes the photon's energy as excitation;",
+                "the yields of each energy are weighted over the chances of",
+                "multiple-chance fission (neutrons and, where they compete,",
+                "protons emitted before fission), by the model's competition of", "particle emission and fission."};
+    return {"Proton-induced: the yields of each energy are weighted over the",
+            "chances of multiple-chance fission (neutrons and, where they",
+            "compete, protons emitted before fission), by the model's",
+            "competition of particle emission and fission."};
 }
 
 // The compound nucleus' spin at the energies of the file.
@@ -74,8 +105,9 @@ std::vector<std::string> Spin_Lines(const std::vector<Endf6_Energy>& energies) {
     return lines;
 }
 
-std::vector<std::string> Description(bool spontaneous, const Endf6_Description& d,
+std::vector<std::string> Description(const Case& c, const Endf6_Description& d,
                                      const std::vector<Endf6_Energy>& energies) {
+    const bool spontaneous = Is_Spontaneous(c);
     const bool isomers = !d.decay_data.empty();
     std::vector<std::string> lines = {
         "Fission-product yields computed by " + std::string(Program_Name()),
@@ -86,11 +118,10 @@ std::vector<std::string> Description(bool spontaneous, const Endf6_Description& 
     if (spontaneous) {
         lines.push_back("Spontaneous fission of the nucleus in its ground state.");
     } else if (d.combined) {
-        lines.insert(lines.end(), {"Neutron-induced: the yields of each energy are weighted over the",
-                                   "chances of multiple-chance fission (neutrons emitted before",
-                                   "fission), by the model's competition of neutron emission and", "fission."});
+        const std::vector<std::string> chances = Chance_Lines(c.projectile);
+        lines.insert(lines.end(), chances.begin(), chances.end());
     } else {
-        lines.insert(lines.end(), {"Neutron-induced, first chance only: the compound nucleus fissions",
+        lines.insert(lines.end(), {Induced_By(c.projectile) + ", first chance only: the compound nucleus fissions",
                                    "at its full excitation (no multiple-chance fission)."});
     }
     const std::vector<std::string> spins = Spin_Lines(energies);
@@ -106,7 +137,9 @@ std::vector<std::string> Description(bool spontaneous, const Endf6_Description& 
         lines.push_back("Isomers are not resolved: each nuclide's yield is under FPS = 0.");
     }
     lines.push_back("Products below " + Number_Text(Smallest_Endf_Yield) + " per fission are left out.");
-    if (!isomers) lines.push_back("No ternary particles; no cumulative yields (MT459).");
+    const std::vector<std::string> ternary = Ternary_Lines();
+    lines.insert(lines.end(), ternary.begin(), ternary.end());
+    if (!isomers) lines.push_back("No cumulative yields (MT459).");
     lines.insert(lines.end(), {std::string("AWR: the model's ground-state mass of the ") +
                                    (spontaneous ? "nucleus" : "target") + " over the",
                                "neutron mass."});
@@ -134,6 +167,13 @@ void Add_Product(const Case& c, int32_t Z, int32_t A, int32_t fps, double yield,
     Check_Not_Negative(c, Z, A, yield);
     const double written = static_cast<float>(yield);
     if (written >= Smallest_Endf_Yield) e.products.push_back({1000 * Z + A, fps, written, 0.0});
+}
+
+// The light particles of ternary fission, as the file lists them.
+std::vector<Product_Yield> Ternary_Products(const Case& c, const std::vector<Ternary_Particle>& particles) {
+    Energy_Yields e;
+    for (const Ternary_Particle& t : particles) Add_Product(c, t.Z, t.A, 0, t.yield, e);
+    return e.products;
 }
 
 Energy_Yields Independent_Yields(const Case& c, const Nuclide_Table& yields) {
@@ -164,11 +204,15 @@ Energy_Yields Cumulative_Yields_By_State(const Case& c, const std::vector<Nuclid
 }  // namespace
 
 std::string Endf6_Refusal(const Case& c) {
-    if (c.projectile != Projectile::neutron && !Is_Spontaneous(c))
-        return "ENDF-6 File 8 holds the yields of neutron-induced and spontaneous fission, not of " +
+    if (c.projectile == Projectile::alpha)
+        return "the ENDF-6 formats manual defines no sub-library for alpha-induced fission yields (NSUB = 10 IPART "
+               "+ ITYPE = 20041 is not one of its sub-libraries)";
+    if (!Strikes_Target(c.projectile) && !Is_Spontaneous(c))
+        return "ENDF-6 File 8 holds the yields of neutron-, proton- and photon-induced and of spontaneous fission, "
+               "not of " +
                std::string(Projectile_Name(c.projectile)) + " cases";
     if (!Is_Spontaneous(c) && !(c.energy_MeV > 0))
-        return "a neutron-induced file has incident energies above 0, not " + Number_Text(c.energy_MeV) + " MeV";
+        return "an induced-fission file has incident energies above 0, not " + Number_Text(c.energy_MeV) + " MeV";
     if (Element_Symbol(Endf6_Material_Nucleus(c).Z).empty())
         return "the nucleus has no element symbol, which the file's text names it by";
     return "";
@@ -177,7 +221,21 @@ std::string Endf6_Refusal(const Case& c) {
 Nuclide Endf6_Material_Nucleus(const Case& c) { return Is_Spontaneous(c) ? Compound_Nucleus(c) : c.nucleus; }
 
 std::string Endf6_File_Name(const Case& c) {
-    return Nuclide_Name(Endf6_Material_Nucleus(c)) + (Is_Spontaneous(c) ? "_sf" : "_n") + ".endf";
+    const char* tag = Is_Spontaneous(c)                    ? "_sf"
+                      : c.projectile == Projectile::proton ? "_p"
+                      : c.projectile == Projectile::photon ? "_g"
+                                                           : "_n";
+    return Nuclide_Name(Endf6_Material_Nucleus(c)) + tag + ".endf";
+}
+
+int32_t Endf6_Sublibrary(const Case& c) {
+    switch (c.projectile) {
+        case Projectile::spontaneous: return Spontaneous_Fission_Sublibrary;
+        case Projectile::proton: return Proton_Induced_Sublibrary;
+        case Projectile::photon: return Photon_Induced_Sublibrary;
+        default: break;
+    }
+    return Neutron_Induced_Sublibrary;
 }
 
 double Endf6_Energy_eV(const Case& c) { return Is_Spontaneous(c) ? 0.0 : c.energy_MeV * 1e6; }
@@ -198,17 +256,20 @@ double Atomic_Weight_Ratio(Nuclide nucleus) {
 
 int32_t Material_Number(Nuclide nucleus) { return Endf_Material_Number(nucleus); }
 
-Endf6_Energy Endf6_Energy_Of(const Case& c, const Case_Neutrons& neutrons, const Isomer_Result* isomers,
-                             const Decay_Table* decay_data) {
+Endf6_Energy Endf6_Energy_Of(const Case& c, const Calculation_Result& calculation, const Case_Neutrons& neutrons,
+                             const Isomer_Result* isomers, const Decay_Table* decay_data) {
     const std::string refusal = Endf6_Refusal(c);
     if (!refusal.empty()) throw Input_Error(Case_Description(c) + ": " + refusal);
     Endf6_Energy e;
     e.spin = c.spin;
+    const std::vector<Product_Yield> ternary = Ternary_Products(c, Ternary_Particles_Of(calculation, &neutrons));
     if (!isomers) {
         e.independent = Independent_Yields(c, neutrons.Post_Neutron_Yields());
+        e.independent.ternary = ternary;
         return e;
     }
     e.independent = Independent_Yields_By_State(c, isomers->products);
+    e.independent.ternary = ternary;
     e.cumulative = Cumulative_Yields_By_State(c, Cumulative_By_Nuclide(*decay_data, *isomers));
     return e;
 }
@@ -225,7 +286,7 @@ Fission_Yield_Material Endf6_Material(const Case& c, std::vector<Endf6_Energy> e
     m.MAT = Material_Number(nucleus);
     m.ZA = 1000.0 * nucleus.Z + nucleus.A;
     m.AWR = Atomic_Weight_Ratio(nucleus);
-    m.NSUB = spontaneous ? Spontaneous_Fission_Sublibrary : Neutron_Induced_Sublibrary;
+    m.NSUB = Endf6_Sublibrary(c);
     m.provenance.laboratory = "MODEL";
     m.provenance.authors = std::string(Program_Name());
     m.provenance.reference = "model, not evaluated";
@@ -237,7 +298,7 @@ Fission_Yield_Material Endf6_Material(const Case& c, std::vector<Endf6_Energy> e
     std::stable_sort(energies.begin(), energies.end(), [](const Endf6_Energy& a, const Endf6_Energy& b) {
         return a.independent.energy_eV < b.independent.energy_eV;
     });
-    m.description = Description(spontaneous, description, energies);
+    m.description = Description(c, description, energies);
     const std::vector<std::string> changed = Parameter_Lines(description.parameters);
     m.description.insert(m.description.end(), changed.begin(), changed.end());
     m.header.EMAX = 0;

@@ -3,9 +3,12 @@
 // files as evaluated libraries and depletion codes read them, written and
 // read with the project's own writer and reader (endf/).
 //
-// One material per file: a target struck by neutrons (sub-library 11, ZA
-// and AWR of the target, one LIST per incident energy of the run in eV) or
-// a nucleus fissioning spontaneously (sub-library 5, one LIST at 0 eV).
+// One material per file: a target struck by neutrons, protons or photons
+// (sub-libraries 11, 10011 and 1, NSUB = 10 IPART + ITYPE of the ENDF-6
+// formats manual; ZA and AWR of the target, one LIST per incident energy of
+// the run in eV) or a nucleus fissioning spontaneously (sub-library 5, one
+// LIST at 0 eV).  The manual defines no sub-library for alpha-induced
+// yields (20041): those cases are refused.
 // MF1/MT451 says which program and model version made the file, that the
 // yields are this model's, the compound nucleus' spin, that uncertainties
 // are not given (DY = 0; with sampled parameters the model's 1 sigma,
@@ -13,7 +16,10 @@
 // parameters the run changed.  MF8/MT454 holds the post-neutron yields that stand for the
 // case (neutron_tables.h: combined over the chances where there are
 // chances), per fission, both fragments counted; the products are named
-// by ZAFP = 1000 Z + A and FPS = 0, in ascending order.  None may be
+// by ZAFP = 1000 Z + A and FPS = 0, in ascending order, the light charged
+// particles of ternary fission (1H, 2H, 3H, 4He, 6He, 8He) among them as
+// JEFF-3.3 and JENDL-5 list them, their yields per fission apart from the
+// binary products' sum of 2.  None may be
 // negative; products below Smallest_Endf_Yield are left out, which keeps a
 // file the size of an evaluated one (about 1300 products an energy) and
 // changes the sum of 2 by less than 1e-9.  No MT459: the model gives
@@ -52,18 +58,21 @@ namespace fission {
 constexpr double Smallest_Endf_Yield = 1e-12;  // per fission
 
 // Why the case cannot go to an ENDF-6 yield file, or "" when it can:
-// neutron-induced fission at an energy above 0, or spontaneous fission, of
-// a nucleus with an element symbol.
+// neutron-, proton- or photon-induced fission at an energy above 0, or
+// spontaneous fission, of a nucleus with an element symbol.
 std::string Endf6_Refusal(const Case& c);
 
 // The nucleus of the material a case belongs to (the target, or the
 // nucleus that fissions spontaneously), and its file in --output-dir:
-// "U-235_n.endf", "Cf-252_sf.endf".
+// "U-235_n.endf", "U-238_p.endf", "U-238_g.endf", "Cf-252_sf.endf".
 Nuclide Endf6_Material_Nucleus(const Case& c);
 std::string Endf6_File_Name(const Case& c);
 
 // The incident energy of a case as the file gives it: eV; 0 for spontaneous fission.
 double Endf6_Energy_eV(const Case& c);
+
+// The sub-library of a case's file (the case not refused).
+int32_t Endf6_Sublibrary(const Case& c);
 
 // Prepares the model on the calling thread.
 double Atomic_Weight_Ratio(Nuclide nucleus);
@@ -78,11 +87,12 @@ struct Endf6_Energy {
     double spin = 0;  // of the compound nucleus of the case (hbar)
 };
 
-// From the case's prompt neutrons and, when resolved, its isomers (with the
-// decay data they come from; both null otherwise).  Input_Error for a case
+// From the case's single calculation and prompt neutrons and, when
+// resolved, its isomers (with the decay data they come from; both null
+// otherwise); the ternary particles in MT454 only.  Input_Error for a case
 // Endf6_Refusal refuses or a negative yield.
-Endf6_Energy Endf6_Energy_Of(const Case& c, const Case_Neutrons& neutrons, const Isomer_Result* isomers,
-                             const Decay_Table* decay_data);
+Endf6_Energy Endf6_Energy_Of(const Case& c, const Calculation_Result& calculation, const Case_Neutrons& neutrons,
+                             const Isomer_Result* isomers, const Decay_Table* decay_data);
 
 // What the MF1 text of a material says beyond its cases.
 struct Endf6_Description {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "neutrons/ternary_particles.h"
 #include "presentation/neutron_tables.h"
 #include "presentation/report_tables.h"
 #include "results/yield_summaries.h"
@@ -18,14 +19,16 @@ struct Table_Set {
     std::string prefix, kind;
 };
 
-Table Balance_Table(const Fission_Energies& x, const Table_Set& set, const Multi_Chance_Result* chances) {
+Table Balance_Table(const Fission_Energies& x, const Table_Set& set, const Multi_Chance_Result* chances,
+                    double ternary_kinetic_energy) {
     const Energy_Balance& e = x.balance;
     Value_List list{{set.prefix + "fission_energy",
                      "Energy of a fission, " + set.kind +
                          ", per fission: E* + Q = TKE + TXE (pre-neutron); TXE = deformation + rotation + intrinsic "
                          "excitation = neutron separation + neutron kinetic (fragment frame) + gamma-ray energy; the "
                          "energy release as MF1/MT458 gives it: fragments' kinetic energy after the neutrons (EFR), "
-                         "prompt neutrons' (ENP) and gamma rays' (EGP)",
+                         "prompt neutrons' (ENP) and gamma rays' (EGP); the light particles of ternary fission take "
+                         "their kinetic energy from TKE",
                      {},
                      {},
                      {}}};
@@ -34,14 +37,20 @@ Table Balance_Table(const Fission_Energies& x, const Table_Set& set, const Multi
     };
     if (chances) {
         add("excitation_energy", "MeV", "E* of the compound nucleus", chances->excitation_energy);
-        add("pre_fission_separation_energy", "MeV", "pre-fission neutrons' separation",
+        const bool protons = chances->pre_fission_protons > 0;
+        add("pre_fission_separation_energy", "MeV",
+            protons ? "pre-fission neutrons' and protons' separation" : "pre-fission neutrons' separation",
             chances->pre_fission_separation_energy);
         add("pre_fission_kinetic_energy", "MeV", "pre-fission neutrons' kinetic", chances->pre_fission_kinetic_energy);
+        if (protons)
+            add("pre_fission_proton_kinetic_energy", "MeV", "pre-fission protons' kinetic",
+                chances->pre_fission_proton_kinetic_energy);
     }
     add("fissioning_excitation_energy", "MeV", "E* at fission", e.compound_excitation);
     add("q_value", "MeV", "Q (ground states)", e.q_value);
     add("total_kinetic_energy", "MeV", "TKE", x.total_kinetic_energy);
     add("total_kinetic_energy_width", "MeV", "sigma TKE", x.total_kinetic_energy_width);
+    add("ternary_kinetic_energy", "MeV", "light particles' share of TKE", ternary_kinetic_energy);
     add("total_excitation_energy", "MeV", "TXE", x.total_excitation_energy);
     add("deformation_energy", "MeV", "deformation", e.deformation_energy);
     add("rotational_energy", "MeV", "rotation", e.rotational_energy);
@@ -91,8 +100,9 @@ Table Spectra_Table(const Fission_Energies& x, const Table_Set& set) {
 }
 
 void Add_Set(const Fission_Energies& x, const Table_Set& set, const Multi_Chance_Result* chances,
-             const std::vector<double>& pre_neutron_yield, const Yield_Scale& scale, Case_Report& report) {
-    report.tables.push_back(Balance_Table(x, set, chances));
+             double ternary_kinetic_energy, const std::vector<double>& pre_neutron_yield, const Yield_Scale& scale,
+             Case_Report& report) {
+    report.tables.push_back(Balance_Table(x, set, chances, ternary_kinetic_energy));
     report.tables.push_back(By_Mass_Table(x, set, pre_neutron_yield, scale));
     report.tables.push_back(Spectra_Table(x, set));
 }
@@ -102,11 +112,11 @@ void Add_Set(const Fission_Energies& x, const Table_Set& set, const Multi_Chance
 void Add_Energy_Tables(const Calculation_Result& r, const Case_Neutrons& neutrons, const Report_Settings& settings,
                        Case_Report& report) {
     const Yield_Scale scale(settings);
-    Add_Set(neutrons.first_chance.energies, {"", std::string(Single_Calculation)}, nullptr, Mass_Yields(r), scale,
-            report);
+    Add_Set(neutrons.first_chance.energies, {"", std::string(Single_Calculation)}, nullptr,
+            Ternary_Kinetic_Energy(Ternary_Particles(r)), Mass_Yields(r), scale, report);
     if (const auto& m = neutrons.chances)
-        Add_Set(m->energies, {"combined_", Combined_Kind()}, &*m, m->pre_neutron_yield.By_Mass(m->compound.A), scale,
-                report);
+        Add_Set(m->energies, {"combined_", Combined_Kind()}, &*m, Ternary_Kinetic_Energy(Ternary_Particles(*m)),
+                m->pre_neutron_yield.By_Mass(m->compound.A), scale, report);
 }
 
 }  // namespace fission

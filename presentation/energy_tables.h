@@ -13,7 +13,9 @@
 //                           prompt_gamma_energy); total_kinetic_energy and its
 //                           width, total_excitation_energy,
 //                           prompt_neutron_mean_energy_lab,
-//                           prompt_gamma_multiplicity
+//                           prompt_gamma_multiplicity; ternary_kinetic_energy,
+//                           the part of TKE the light particles of ternary
+//                           fission take (neutrons/ternary_particles.h)
 //   energy_by_mass          kinetic_energy_A (mean pre-neutron TKE by
 //                           pre-neutron fragment mass), and the fragments'
 //                           gamma rays: gamma_multiplicity_A, gamma_energy_A
@@ -25,7 +27,9 @@
 // Combined over the chances where the case has them, the same tables and
 // quantities with the prefix "combined_" (the pre-fission neutrons counted
 // in the neutron spectrum, its mean and prompt_neutron_energy, and their
-// separation and kinetic energy in combined_fission_energy).
+// separation and kinetic energy in combined_fission_energy; where protons
+// are emitted before fission, their kinetic energy too, their separation
+// with the neutrons').
 
 #include "cases/case_result.h"
 #include "presentation/case_report.h"

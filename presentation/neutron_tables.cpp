@@ -123,7 +123,14 @@ void Add_First_Chance_Tables(const Calculation_Result& r, const Post_Neutron_Res
 
 // ---- Combined over the chances ----
 
+// Whether protons compete in the chain of the chances: then a chance is
+// named by its neutrons and the charge of the nucleus that fissions.
+bool Has_Proton_Chances(const Multi_Chance_Result& m) {
+    return std::any_of(m.chances.begin(), m.chances.end(), [](const Fission_Chance& c) { return c.protons_before > 0; });
+}
+
 Table Chance_Table(const Multi_Chance_Result& m, const Yield_Scale& scale) {
+    const bool protons = Has_Proton_Chances(m);
     Table t{"fission_chances",
             "Multiple-chance fission of " + Nuclide_Name(m.compound) + " at E* = " + Number_Text(m.excitation_energy) +
                 " MeV: the chance after nu neutrons emitted before fission (the nucleus Z, A - nu fissions), its "
@@ -135,11 +142,27 @@ Table Chance_Table(const Multi_Chance_Result& m, const Yield_Scale& scale) {
              {"chance_pre_fission_neutron_energy", All_Channels, "MeV", "pre-fission n energy"},
              {"chance_prompt_nu_bar", All_Channels, Neutrons_Per_Fission, "prompt nu-bar"}},
             {}};
-    for (const Fission_Chance& c : m.chances)
-        t.rows.push_back(
-            {{c.neutrons_before},
-             {scale(c.probability), c.result.excitation_energy, static_cast<float>(c.pre_fission_kinetic_energy),
-              static_cast<float>(c.post_neutron.nu_bar)}});
+    if (protons) {
+        t.title = "Multiple-chance fission of " + Nuclide_Name(m.compound) + " at E* = " +
+                  Number_Text(m.excitation_energy) +
+                  " MeV, neutrons and protons competing: the chance after nu neutrons and Z_CN - Z protons emitted "
+                  "before fission (the nucleus Z, A_CN - nu - (Z_CN - Z) fissions), its share of fission, the mean "
+                  "excitation of the nuclei that fission there, the kinetic energy of its pre-fission neutrons and "
+                  "of its pre-fission protons together, and the prompt neutrons of its fragments";
+        t.keys.push_back(Key::Z);
+        t.columns.insert(t.columns.begin() + 3,
+                         {"chance_pre_fission_proton_energy", All_Channels, "MeV", "pre-fission p energy"});
+    }
+    for (const Fission_Chance& c : m.chances) {
+        Row row{{c.neutrons_before},
+                {scale(c.probability), c.result.excitation_energy, static_cast<float>(c.pre_fission_kinetic_energy),
+                 static_cast<float>(c.post_neutron.nu_bar)}};
+        if (protons) {
+            row.keys.push_back(c.result.compound.Z);
+            row.values.insert(row.values.begin() + 3, static_cast<float>(c.pre_fission_proton_kinetic_energy));
+        }
+        t.rows.push_back(std::move(row));
+    }
     return t;
 }
 
@@ -152,6 +175,8 @@ Table Combined_Summary(const Multi_Chance_Result& m) {
                      {},
                      {}}};
     list.Add("pre_fission_nu_bar", Neutrons_Per_Fission, "pre-fission neutrons", m.pre_fission_neutrons);
+    if (Has_Proton_Chances(m))
+        list.Add("pre_fission_protons", "protons per fission", "pre-fission protons", m.pre_fission_protons);
     list.Add("combined_prompt_nu_bar", Neutrons_Per_Fission, "neutrons from the fragments", m.prompt_neutrons);
     list.Add("total_nu_bar", Neutrons_Per_Fission, "total nu-bar", m.nu_bar);
     list.Add("combined_mean_neutron_energy", "MeV", "mean neutron energy", m.mean_neutron_energy);

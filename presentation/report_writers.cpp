@@ -26,6 +26,8 @@ std::string Projectile_Tag(Projectile p) {
             return "p";
         case Projectile::alpha:
             return "alpha";
+        case Projectile::photon:
+            return "g";
         case Projectile::excitation:
             return "Estar";
         case Projectile::above_barrier:
@@ -128,7 +130,8 @@ public:
     std::string Case_Section(const Case_Report& report, bool) const override {
         std::string text = "\n=== Case " + std::to_string(report.number) + ": " + report.description;
         if (!report.error.empty()) return text + ": error: " + report.error + "\n";
-        text += " (compound nucleus " + report.compound + ", spin " + Number_Text(report.input.spin) + " hbar)\n";
+        text += " (compound nucleus " + report.compound + ", spin " + Number_Text(report.input.spin) + " hbar" +
+                (report.first_chance_only.empty() ? "" : "; first chance only: " + report.first_chance_only) + ")\n";
         for (const std::string& w : report.warnings) text += "Warning: " + w + "\n";
         for (const Table& t : report.tables)
             text += "\n" + t.title + "\n" + (t.keys.empty() ? Text_List(t) : Text_Grid(t));
@@ -159,6 +162,8 @@ public:
         for (const Table& t : report.tables) values += t.rows.size() * t.columns.size();
         std::string text;
         text.reserve(values * (prefix.size() + 56));
+        if (!report.first_chance_only.empty())
+            text += "# " + Case_Heading(report) + ": first chance only: " + report.first_chance_only + "\n";
         for (const std::string& w : report.warnings) text += "# " + Case_Heading(report) + ": warning: " + w + "\n";
         for (const Table& t : report.tables) Append_Table(t, prefix, text);
         return text;
@@ -236,6 +241,8 @@ public:
                            ", \"compound\": " + Json_String(report.compound) +
                            ", \"description\": " + Json_String(report.description);
         if (!report.error.empty()) return text + ",\n   \"error\": " + Json_String(report.error) + "}";
+        if (!report.first_chance_only.empty())
+            text += ",\n   \"first_chance_only\": " + Json_String(report.first_chance_only);
         text += ",\n   \"warnings\": [";
         for (std::size_t i = 0; i < report.warnings.size(); ++i)
             text += (i ? ", " : "") + Json_String(report.warnings[i]);

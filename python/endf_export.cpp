@@ -57,7 +57,7 @@ std::string Endf6_File(const std::vector<Result_View>& results, const std::vecto
                               ": calculated without prompt neutrons; MT454 holds the yields after them");
         if (Endf6_File_Name(c) != Endf6_File_Name(results.front().result->input))
             throw Input_Error("cases of two materials cannot share one ENDF-6 file");
-        energies.push_back(Endf6_Energy_Of(c, *r.neutrons, r.isomers.get(), r.decay_data.get()));
+        energies.push_back(Endf6_Energy_Of(c, *r.result, *r.neutrons, r.isomers.get(), r.decay_data.get()));
     }
     const Case& first = results.front().result->input;
     const Result_View& one = results.front();
@@ -70,13 +70,13 @@ Model_Comparison Compare_With_File(const Result_View& c, const Fission_Yield_Mat
                                    std::optional<double> energy_eV) {
     const Case& input = c.result->input;
     const Nuclide compound = c.result->compound;
-    const Nuclide file_compound{static_cast<int32_t>(std::lround(file.ZA) / 1000), Compound_Mass_Number(file)};
+    const Nuclide file_compound{Compound_Charge_Number(file), Compound_Mass_Number(file)};
     if (file_compound != compound)
         throw Input_Error("the file's fissioning nucleus is " + Nuclide_Name(file_compound) + ", the result's " +
                           Nuclide_Name(compound));
     const bool spontaneous = input.projectile == Projectile::spontaneous;
-    if (!energy_eV && input.projectile != Projectile::neutron && !spontaneous)
-        throw Input_Error("the result is not of a neutron-induced case (" + Case_Description(input) +
+    if (!energy_eV && !Strikes_Target(input.projectile) && !spontaneous)
+        throw Input_Error("the result is not of a projectile on a target (" + Case_Description(input) +
                           "): give energy_eV= of the file's yields to compare with");
 
     Model_Comparison out;

@@ -233,6 +233,7 @@ void Bind_Case(py::module_& m) {
         .value("neutron", Projectile::neutron)
         .value("proton", Projectile::proton)
         .value("alpha", Projectile::alpha)
+        .value("photon", Projectile::photon)
         .value("excitation", Projectile::excitation)
         .value("above_barrier", Projectile::above_barrier)
         .value("spontaneous", Projectile::spontaneous);
@@ -461,7 +462,7 @@ void Bind_Calculation(py::module_& m) {
             for (std::size_t i = 0; i < c.neutrons->chances->chances.size(); ++i) {
                 const Fission_Chance& f = c.neutrons->chances->chances[i];
                 chances.append(py::make_tuple(f.neutrons_before, f.probability, f.pre_fission_kinetic_energy,
-                                              Chance_Calculation(c.neutrons, i)));
+                                              Chance_Calculation(c.neutrons, i), f.protons_before));
             }
             return chances;
         });

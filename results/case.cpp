@@ -24,7 +24,8 @@ Nuclide Projectile_Nucleons(Projectile projectile) {
 }  // namespace
 
 bool Strikes_Target(Projectile projectile) {
-    return projectile == Projectile::neutron || projectile == Projectile::proton || projectile == Projectile::alpha;
+    return projectile == Projectile::neutron || projectile == Projectile::proton || projectile == Projectile::alpha ||
+           projectile == Projectile::photon;
 }
 
 Nuclide Compound_Nucleus(const Case& c) {
@@ -38,6 +39,7 @@ int32_t Entrance_Kind(Projectile projectile) {
         case Projectile::proton: return 12;
         case Projectile::alpha: return 22;
         case Projectile::above_barrier: return 0;
+        case Projectile::photon:
         case Projectile::excitation:
         case Projectile::spontaneous: break;
     }
@@ -58,7 +60,8 @@ void Validate_Case(const Case& c) {
     if (c.projectile == Projectile::spontaneous && c.energy_MeV != 0)
         throw Input_Error("spontaneous fission takes no energy");
     if (Strikes_Target(c.projectile) && c.energy_MeV < 0)
-        throw Input_Error("kinetic energy " + Number_Text(c.energy_MeV) + " MeV is negative");
+        throw Input_Error(std::string(c.projectile == Projectile::photon ? "photon" : "kinetic") + " energy " +
+                          Number_Text(c.energy_MeV) + " MeV is negative");
     if (c.projectile == Projectile::excitation && c.energy_MeV < 0)
         throw Input_Error("excitation energy " + Number_Text(c.energy_MeV) + " MeV is negative");
     if (c.energy_MeV > Highest_Excitation_MeV)
@@ -83,8 +86,12 @@ std::string Case_Description(const Case& c) {
     switch (c.projectile) {
         case Projectile::neutron:
         case Projectile::proton:
-        case Projectile::alpha: {
-            const char* symbol = c.projectile == Projectile::neutron ? "n" : c.projectile == Projectile::proton ? "p" : "alpha";
+        case Projectile::alpha:
+        case Projectile::photon: {
+            const char* symbol = c.projectile == Projectile::neutron  ? "n"
+                                 : c.projectile == Projectile::proton ? "p"
+                                 : c.projectile == Projectile::alpha  ? "alpha"
+                                                                      : "gamma";
             return Nuclide_Name(c.nucleus) + " + " + symbol + " " + Energy_Text(c.energy_MeV) + spin;
         }
         case Projectile::excitation:

@@ -1,6 +1,7 @@
 #pragma once
 // One case of the calculation in the field's own words: a target struck by a
-// projectile of some kinetic energy, or a compound nucleus at an excitation
+// projectile of some kinetic energy (a photon: its energy, all of which the
+// target takes as excitation), or a compound nucleus at an excitation
 // energy, at an energy above its fission barrier, or fissioning
 // spontaneously; and the angular momentum of the compound nucleus.
 
@@ -13,7 +14,7 @@
 namespace fission {
 
 struct Case {
-    Nuclide nucleus;        // the target for neutron, proton and alpha; else the compound nucleus itself
+    Nuclide nucleus;        // the target for neutron, proton, alpha and photon; else the compound nucleus itself
     Projectile projectile;  // what the energy means
     double energy_MeV;      // kinetic energy in the laboratory, excitation energy, or energy above the barrier
     double spin;            // angular momentum of the compound nucleus (hbar)
@@ -25,17 +26,18 @@ constexpr double Highest_Excitation_MeV = 100.0;
 // Highest angular momentum of the compound nucleus (hbar) accepted.
 constexpr double Highest_Spin = 100.0;
 
-// Whether the projectile strikes a target (neutron, proton, alpha): the
-// case's nucleus is then the target, and its energy the projectile's
-// kinetic energy in the laboratory.
+// Whether the projectile strikes a target (neutron, proton, alpha, photon):
+// the case's nucleus is then the target, and its energy the projectile's
+// kinetic energy in the laboratory (the photon's energy).  A photon brings
+// no nucleons: the compound nucleus is the target, at the photon's energy.
 bool Strikes_Target(Projectile projectile);
 
 // The compound nucleus that fissions: target plus projectile.
 Nuclide Compound_Nucleus(const Case& c);
 
 // The calculation's entrance kind for the projectile: 2 neutron, 12 proton,
-// 22 alpha, 1 excitation energy (spontaneous fission: 0 MeV), 0 energy above
-// the fission barrier.
+// 22 alpha, 1 excitation energy (a photon's energy; spontaneous fission:
+// 0 MeV), 0 energy above the fission barrier.
 int32_t Entrance_Kind(Projectile projectile);
 
 // Refuses, with an Input_Error naming the problem, a case the calculation
@@ -57,7 +59,7 @@ double Lowest_Spin(const Case& c);
 // multiple-chance fission keep the case's).
 void Check_Spin_Of_Compound(const Case& c);
 
-// "U-235 + n 0.0253 eV", "U-236 E*=6.5 MeV", "Cf-252 spontaneous", ...
+// "U-235 + n 0.0253 eV", "U-238 + gamma 12 MeV", "U-236 E*=6.5 MeV", "Cf-252 spontaneous", ...
 std::string Case_Description(const Case& c);
 
 }  // namespace fission

@@ -47,6 +47,7 @@ float Excitation_Energy(const Case& c, float barrier) {
         case Projectile::proton:
         case Projectile::alpha: return E_Star;
         case Projectile::above_barrier: return static_cast<float>(static_cast<double>(E_Above_Bf) + barrier);
+        case Projectile::photon:
         case Projectile::excitation:
         case Projectile::spontaneous: break;
     }

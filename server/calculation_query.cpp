@@ -20,10 +20,11 @@ struct Energy_Parameter {
     bool with_target;  // the kinetic energy of a projectile on a target
 };
 
-constexpr std::array<Energy_Parameter, 6> Energy_Parameters = {{
+constexpr std::array<Energy_Parameter, 7> Energy_Parameters = {{
     {"neutron", Projectile::neutron, true},
     {"proton", Projectile::proton, true},
     {"alpha", Projectile::alpha, true},
+    {"photon", Projectile::photon, true},
     {"excitation", Projectile::excitation, false},
     {"above-barrier", Projectile::above_barrier, false},
     {"spontaneous", Projectile::spontaneous, false},
@@ -56,7 +57,7 @@ System Take_System(Query_Parameters& parameters) {
         throw Parameter_Error("compound", "target and compound cannot be combined: give one system");
     if (!target && !compound)
         throw Parameter_Error("target",
-                              "no system: give target (with neutron, proton or alpha) or compound "
+                              "no system: give target (with neutron, proton, alpha or photon) or compound "
                               "(with excitation, above-barrier or spontaneous)");
     const std::string name = target ? "target" : "compound";
     const std::string& text = target ? *target : *compound;
@@ -108,7 +109,7 @@ Energies Take_Energies(Query_Parameters& parameters, const System& system, std::
     if (!energies)
         throw Parameter_Error(system.parameter == "target" ? "neutron" : "excitation",
                               system.parameter == "target"
-                                  ? "target needs a projectile and its energy: neutron, proton or alpha"
+                                  ? "target needs a projectile and its energy: neutron, proton, alpha or photon"
                                   : "compound needs excitation, above-barrier or spontaneous");
     return *energies;
 }

@@ -2,7 +2,7 @@
 // A case of the calculation as a query of the HTTP API, in the words of the
 // command line:
 //
-//   target=U-235&neutron=0.0253eV&spin=0      (also proton=, alpha=)
+//   target=U-235&neutron=0.0253eV&spin=0      (also proton=, alpha=, photon=)
 //   compound=U-236&excitation=6.5MeV          (also above-barrier=)
 //   compound=Cf-252&spontaneous
 //

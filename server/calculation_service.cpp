@@ -127,7 +127,8 @@ Shared_Calculation Calculation_Service::Run(const Calculation_Request& request) 
         calculated->comparison = Comparison_Model_Of(*r);
         calculated->endf_refusal = r->neutrons ? Endf6_Refusal(c) : "the case has no prompt neutrons";
         if (calculated->endf_refusal.empty()) try {
-                calculated->endf = Endf6_Energy_Of(c, *r->neutrons, r->isomers ? &*r->isomers : nullptr,
+                calculated->endf = Endf6_Energy_Of(c, r->calculation, *r->neutrons,
+                                                   r->isomers ? &*r->isomers : nullptr,
                                                    r->isomers ? r->decay->decay_data.get() : nullptr);
             } catch (const Input_Error& e) {
                 calculated->endf_refusal = e.what();

@@ -93,8 +93,7 @@ Model_Distribution Model_Element_Yields(const Case_Result& result) {
 }
 
 Nuclide Material_Compound(const Fission_Yield_Material& material) {
-    const std::int32_t A = Compound_Mass_Number(material);
-    return {Charge_Number(static_cast<std::int32_t>(material.ZA)), A};
+    return {Compound_Charge_Number(material), Compound_Mass_Number(material)};
 }
 
 void Require_Same_Compound(const Fission_Yield_Material& material, std::string_view file_name, const Case& c) {
@@ -144,10 +143,13 @@ json Group_Json(const Yield_Map& masses, double compound_mass) {
 json Material_Json(const Fission_Yield_Material& material) {
     const Nuclide compound = Material_Compound(material);
     const auto za = static_cast<std::int32_t>(material.ZA);
-    const bool neutron_induced = material.NSUB == Neutron_Induced_Sublibrary;
+    const char* sublibrary = material.NSUB == Neutron_Induced_Sublibrary    ? "neutron-induced"
+                             : material.NSUB == Proton_Induced_Sublibrary ? "proton-induced"
+                             : material.NSUB == Photon_Induced_Sublibrary ? "photo-induced"
+                                                                          : "spontaneous fission";
     return {{"ZA", za},
             {"MAT", material.MAT},
-            {"sublibrary", neutron_induced ? "neutron-induced" : "spontaneous fission"},
+            {"sublibrary", sublibrary},
             {"nucleus", Nuclide_Name({Charge_Number(za), Mass_Number(za)})},
             {"compound", Nuclide_Name(compound)},
             {"library", material.provenance.library},
@@ -160,7 +162,7 @@ json Material_Json(const Fission_Yield_Material& material) {
 
 double Comparison_Energy_eV(const Fission_Yield_Material& material, const Case& c, std::optional<double> wanted_eV) {
     if (material.independent.empty()) throw Input_Error("the evaluated file has no independent yields (MT454)");
-    if (!wanted_eV && c.projectile == Projectile::neutron) wanted_eV = c.energy_MeV * 1e6;
+    if (!wanted_eV && Strikes_Target(c.projectile)) wanted_eV = c.energy_MeV * 1e6;
     if (!wanted_eV) return material.independent.front().energy_eV;
     double best = material.independent.front().energy_eV;
     for (const Energy_Yields& e : material.independent)

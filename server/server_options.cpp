@@ -27,7 +27,7 @@ const char* const Footer = R"(
 The page and a JSON API on the same origin:
   /api/calculate?target=U-235&neutron=0.0253eV&spin=0   the explorer's JSON of the case
       (compound=U-236&excitation=6.5MeV, compound=Cf-252&spontaneous, above-barrier=,
-       proton=, alpha=; &format=csv for the explorer's CSV; &isomers=1 with the isomers
+       proton=, alpha=, photon=; &format=csv for the explorer's CSV; &isomers=1 with the isomers
        and beta decay of --isomers; &tables=NAME,... only those tables of the JSON)
   /api/scan?target=U-235&neutron=0.0253eV,1:20:1MeV&tables=NAME,...   those tables of
        each case of an energy list (at most 64 cases)

@@ -29,6 +29,7 @@ json Projectiles_Json() {
         {Projectile::neutron, "neutron", "target", "kinetic energy of the neutron in the laboratory"},
         {Projectile::proton, "proton", "target", "kinetic energy of the proton in the laboratory"},
         {Projectile::alpha, "alpha", "target", "kinetic energy of the alpha particle in the laboratory"},
+        {Projectile::photon, "photon", "target", "energy of the photon, all of it the target's excitation"},
         {Projectile::excitation, "excitation", "compound", "excitation energy of the compound nucleus"},
         {Projectile::above_barrier, "above-barrier", "compound", "excitation energy above the fission barrier"},
         {Projectile::spontaneous, "spontaneous", "compound", "none: spontaneous fission from the ground state"},

@@ -11,7 +11,9 @@ that holds one material with MF1/MT451 and MF8/MT454 (and MT459):
 - order: tape id; MF1/MT451, SEND; FEND; MF8/MT454, SEND; [MF8/MT459,
   SEND]; FEND; MEND; TEND; nothing after;
 - MF1/MT451: HEAD, three CONTs with NFOR 6 and NSUB 11 (neutron-induced:
-  AWI 1, EMAX > 0) or 5 (spontaneous fission: AWI 0, EMAX 0), NWD >= 5
+  AWI 1, EMAX > 0), 10011 (proton-induced: AWI the proton's mass in
+  neutron masses, EMAX > 0), 1 (photo-induced: AWI 0, EMAX > 0) or 5
+  (spontaneous fission: AWI 0, EMAX 0), NWD >= 5
   text lines in the standard form, NXC directory lines that list exactly
   the sections present, each with its exact line count NC and MOD <= NMOD;
 - MF8/MT454, MT459: HEAD with MF1's ZA and AWR and L1 = number of
@@ -38,7 +40,10 @@ import sys
 FLOAT = re.compile(r"(?P<pad> *)(?P<sign>-?)(?P<mantissa>[0-9]\.[0-9]{4,})(?P<exponent>[+-](?:0|[1-9][0-9]*))")
 INTEGER = re.compile(r" *-?[0-9]+")
 SYMBOL = re.compile(r"(?P<z>[ 0-9]{2}[0-9])-(?P<symbol>[A-Z][a-z ])-(?P<a>[ 0-9]{2}[0-9])(?P<m>[ M])")
-SUBLIBRARIES = {11: "----- NEUTRON-INDUCED FISSION PRODUCT YIELDS", 5: "----- SPONTANEOUS FISSION PRODUCT YIELDS"}
+SUBLIBRARIES = {11: "----- NEUTRON-INDUCED FISSION PRODUCT YIELDS", 10011: "----- PROTON-INDUCED FISSION PRODUCT YIELDS",
+                1: "----- PHOTO-INDUCED FISSION PRODUCT YIELDS", 5: "----- SPONTANEOUS FISSION PRODUCT YIELDS"}
+# The projectile's mass in neutron masses (AWI), as written in 7 digits: CODATA 2018.
+PROJECTILE_MASSES = {11: 1.0, 10011: float(f"{1.007276466621 / 1.00866491595:.6e}"), 1: 0.0}
 SEND_NS = 99999
 
 
@@ -218,9 +223,10 @@ def check_header(records, mat):
     need(liso >= 0, records[1].number, "LISO is negative")
     awi, emax, _lrel, zero, nsub, _nver = cont(records[2])
     need(zero == 0, records[2].number, "L2 is not 0")
-    need(nsub in SUBLIBRARIES, records[2].number, f"NSUB {nsub} is neither 11 nor 5")
-    if nsub == 11:
-        need(awi == 1.0 and emax > 0, records[2].number, "a neutron-induced file has AWI 1 and EMAX > 0")
+    need(nsub in SUBLIBRARIES, records[2].number, f"NSUB {nsub} is none of 11, 10011, 1 and 5")
+    if nsub in PROJECTILE_MASSES:
+        need(awi == PROJECTILE_MASSES[nsub] and emax > 0, records[2].number,
+             f"an induced-fission file of NSUB {nsub} has AWI {PROJECTILE_MASSES[nsub]} and EMAX > 0")
     else:
         need(awi == 0.0 and emax == 0.0, records[2].number, "a spontaneous-fission file has AWI 0 and EMAX 0")
     temp, c2, _ldrv, zero, nwd, nxc = cont(records[3])

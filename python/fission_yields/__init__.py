@@ -13,7 +13,8 @@ low-energy fission, for Python.
 
 Cases are given in the words of the command line (fission-yields-explore):
 a target with neutron=, proton= or alpha= (kinetic energies in the
-laboratory), or compound= with excitation=, above_barrier= or
+laboratory) or photon= (the photon's energy, all of it the target's
+excitation), or compound= with excitation=, above_barrier= or
 spontaneous=True; energies as text with their unit ("0.0253eV", "500keV",
 "14MeV", "thermal"; an excitation energy may also be a number in MeV);
 spin= the angular momentum of the compound nucleus in hbar (by default its
@@ -76,6 +77,7 @@ _ENERGY_KEYWORDS = {
     "neutron": Projectile.neutron,
     "proton": Projectile.proton,
     "alpha": Projectile.alpha,
+    "photon": Projectile.photon,
     "excitation": Projectile.excitation,
     "above_barrier": Projectile.above_barrier,
 }
@@ -116,11 +118,12 @@ def _number_text(keyword: str, value) -> str:
 
 
 def case(target: Optional[str] = None, *, compound: Optional[str] = None, neutron=None, proton=None, alpha=None,
-         excitation=None, above_barrier=None, spontaneous: bool = False, spin=None) -> Case:
+         photon=None, excitation=None, above_barrier=None, spontaneous: bool = False, spin=None) -> Case:
     """One case of the calculation, in the words of the command line.
 
     target: the nucleus struck by neutron=, proton= or alpha= (kinetic
-    energy in the laboratory); compound: the fissioning nucleus, with
+    energy in the laboratory) or photon= (its energy: the target is the
+    compound nucleus, at that excitation); compound: the fissioning nucleus, with
     excitation= (excitation energy), above_barrier= (excitation above its
     fission barrier) or spontaneous=True.  Nuclides as "U-235", "U235",
     "235U" or 92235; energies as text with their unit ("0.0253eV",
@@ -136,7 +139,7 @@ def case(target: Optional[str] = None, *, compound: Optional[str] = None, neutro
         fission_yields.case(compound="U-236", excitation=6.5, spin=2)
         fission_yields.case(compound="Cf-252", spontaneous=True)
     """
-    given = [(k, v) for k, v in (("neutron", neutron), ("proton", proton), ("alpha", alpha),
+    given = [(k, v) for k, v in (("neutron", neutron), ("proton", proton), ("alpha", alpha), ("photon", photon),
                                  ("excitation", excitation), ("above_barrier", above_barrier)) if v is not None]
     if not isinstance(spontaneous, bool):
         raise TypeError(f"spontaneous takes True or False, not {type(spontaneous).__name__}")
@@ -145,7 +148,7 @@ def case(target: Optional[str] = None, *, compound: Optional[str] = None, neutro
     if len(given) != 1:
         if given:
             raise InputError(f"{given[0][0]}= and {given[1][0]}= cannot be combined: give one kind of energy")
-        raise InputError("give the energy: neutron=, proton= or alpha= with a target, or excitation=, "
+        raise InputError("give the energy: neutron=, proton=, alpha= or photon= with a target, or excitation=, "
                          "above_barrier= or spontaneous=True with compound=")
     if (target is None) == (compound is None):
         raise InputError("give a target or compound=, not " + ("both" if target is not None else "neither"))
@@ -219,7 +222,7 @@ def _decay_data_word(decay_data) -> Optional[str]:
 
 
 def calculate(target: Optional[str] = None, *, compound: Optional[str] = None, neutron=None, proton=None,
-              alpha=None, excitation=None, above_barrier=None, spontaneous: bool = False, spin=None,
+              alpha=None, photon=None, excitation=None, above_barrier=None, spontaneous: bool = False, spin=None,
               parameters: Optional[Mapping] = None, prompt_neutrons: bool = True,
               multi_chance: bool = True, isomers: bool = False, nubase=None, decay_data=None,
               parameters_file=None, samples: Optional[int] = None, seed: int = 1, jobs: Optional[int] = None,
@@ -239,11 +242,11 @@ def calculate(target: Optional[str] = None, *, compound: Optional[str] = None, n
     prompt_neutrons: also emit the fragments' prompt neutrons
     (Result.post_neutron: post-neutron yields, nu-bar(A), P(nu)); False
     is the command line's --no-neutrons (faster).
-    multi_chance: for a neutron-induced case (the cases evaluated files
-    tabulate), let the compound nucleus emit neutrons before it fissions
-    (multiple-chance fission: post_neutron is then combined over the
-    chances and counts their neutrons), as the command line does; False is
-    its --first-chance-only.  Below the second chance's threshold (near
+    multi_chance: for a target struck by a projectile, let the compound
+    nucleus emit neutrons (and, where they compete, protons) before it
+    fissions (multiple-chance fission: post_neutron is then combined over
+    the chances and counts their neutrons), as the command line does;
+    False is its --first-chance-only.  Below the second chance's threshold (near
     6.7 MeV for U-235 + n) both give the same numbers.  The pre-neutron
     numbers of the Result are always those of the single calculation (the
     compound nucleus fissioning at its full excitation).
@@ -273,7 +276,8 @@ def calculate(target: Optional[str] = None, *, compound: Optional[str] = None, n
     InputError for bad input, CalculationError when the calculation has no
     finite result.
     """
-    c = case(target, compound=compound, neutron=neutron, proton=proton, alpha=alpha, excitation=excitation,
+    c = case(target, compound=compound, neutron=neutron, proton=proton, alpha=alpha, photon=photon,
+             excitation=excitation,
              above_barrier=above_barrier, spontaneous=spontaneous, spin=spin)
     if samples is not None:
         return _sampled([c], jobs, parameters, parameters_file, prompt_neutrons, multi_chance, isomers, nubase,

@@ -16,8 +16,8 @@ class EndfMaterial:
     """One fission-yield material of an ENDF-6 file, as read_endf() reads it.
 
     MAT, ZA (1000 Z + A of the target, or of the fissioning nucleus for
-    spontaneous fission), AWR, NSUB (11 neutron-induced, 5 spontaneous), the
-    MF1 texts, and per incident energy (eV) the independent (MT454: after
+    spontaneous fission), AWR, NSUB (11 neutron-, 10011 proton-, 1
+    photo-induced, 5 spontaneous), the MF1 texts, and per incident energy (eV) the independent (MT454: after
     prompt-neutron emission, before beta decay) and cumulative (MT459)
     yields per fission.
     """
@@ -28,7 +28,8 @@ class EndfMaterial:
     MAT = property(lambda self: self._m.MAT, doc="Material number.")
     ZA = property(lambda self: int(round(self._m.ZA)), doc="1000 Z + A of the material.")
     AWR = property(lambda self: self._m.AWR, doc="Mass of the material in neutron masses.")
-    NSUB = property(lambda self: self._m.NSUB, doc="Sub-library: 11 neutron-induced, 5 spontaneous fission.")
+    NSUB = property(lambda self: self._m.NSUB,
+                    doc="Sub-library: 11 neutron-, 10011 proton-, 1 photo-induced, 5 spontaneous fission.")
     tape_title = property(lambda self: self._m.tape_title, doc="The tape-id line.")
     description = property(lambda self: list(self._m.description), doc="The MF1 text after the standard lines.")
 
@@ -66,6 +67,11 @@ class EndfMaterial:
         arrays ZAFP, FPS (isomer index), Y and DY (absolute 1-sigma), per fission."""
         return self._at(self._m.independent, energy_eV, "independent").products()
 
+    def ternary(self, energy_eV: Optional[float] = None) -> Dict[str, np.ndarray]:
+        """The light charged particles of ternary fission (H to Be) that MT454 lists at one energy,
+        apart from the binary products of independent(), as independent() gives them."""
+        return self._at(self._m.independent, energy_eV, "independent").ternary()
+
     def cumulative(self, energy_eV: Optional[float] = None) -> Dict[str, np.ndarray]:
         """The cumulative yields (MT459) at one energy, as independent() gives them."""
         return self._at(self._m.cumulative, energy_eV, "cumulative").products()
@@ -83,7 +89,7 @@ class EndfMaterial:
         return product_frame(self.cumulative(energy_eV) if cumulative else self.independent(energy_eV))
 
     def __repr__(self):
-        kind = "spontaneous" if self.spontaneous else "neutron-induced"
+        kind = {5: "spontaneous", 10011: "proton-induced", 1: "photo-induced"}.get(self.NSUB, "neutron-induced")
         return f"<fission_yields.EndfMaterial MAT {self.MAT} ZA {self.ZA} {kind}, energies {self.energies} eV>"
 
 

@@ -15,6 +15,7 @@ class Projectile(enum.Enum):
     neutron: int
     proton: int
     alpha: int
+    photon: int
     excitation: int
     above_barrier: int
     spontaneous: int

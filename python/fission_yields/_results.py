@@ -73,13 +73,17 @@ class Chance(NamedTuple):
     neutrons_before: neutrons the compound nucleus emitted before fissioning
     (0 for the first chance); probability: share of all fissions;
     pre_fission_kinetic_energy: of those neutrons together (MeV); result: the
-    chance's own calculation with its prompt neutrons (a Result).
+    chance's own calculation with its prompt neutrons (a Result);
+    protons_before: protons emitted before fissioning, where they compete
+    (the chance's nucleus is Z - protons_before, A - neutrons_before -
+    protons_before).
     """
 
     neutrons_before: int
     probability: float
     pre_fission_kinetic_energy: float
     result: "Result"
+    protons_before: int = 0
 
 
 def _nuclide_yields(table, channel_tables=None):
@@ -124,9 +128,9 @@ class PostNeutron:
     """The fragments after prompt-neutron emission, and the neutrons.
 
     Independent yields as evaluated libraries give them (after the prompt
-    neutrons, before beta decay), per fission, sum 2.  For a neutron-induced
-    case (unless calculated with multi_chance=False) the compound nucleus
-    may emit neutrons before it fissions: every number here is then
+    neutrons, before beta decay), per fission, sum 2.  For a target struck
+    by a projectile (unless calculated with multi_chance=False) the compound
+    nucleus may emit neutrons (and protons) before it fissions: every number here is then
     combined over the chances, each weighted by its share of fission,
     nu-bar counts the neutrons emitted before fission, and the channels are
     not kept apart (by_channel is None); the single calculation's own
@@ -257,8 +261,8 @@ class PostNeutron:
     @cached_property
     def chances(self) -> List[Chance]:
         """The chances of multiple-chance fission, in order; empty for a single chance."""
-        return [Chance(n, p, e, Result(c, self._parameters_changed))
-                for n, p, e, c in self._calculation.chance_list()]
+        return [Chance(n, p, e, Result(c, self._parameters_changed), z)
+                for n, p, e, c, z in self._calculation.chance_list()]
 
     @property
     def diagnostics(self) -> str:
@@ -427,7 +431,8 @@ class Result:
 
     @property
     def projectile(self) -> str:
-        """The keyword of the energy: 'neutron', 'proton', 'alpha', 'excitation', 'above_barrier' or 'spontaneous'."""
+        """The keyword of the energy: 'neutron', 'proton', 'alpha', 'photon', 'excitation', 'above_barrier' or
+        'spontaneous'."""
         return self._c.case.keyword
 
     @property
@@ -556,6 +561,20 @@ class Result:
         chain yields, delayed neutrons); None unless calculated with isomers=True."""
         return Isomers(self._c) if self._c.has_isomers else None
 
+    @cached_property
+    def ternary_particles(self) -> Dict[str, Tuple[float, float]]:
+        """The light charged particles of ternary fission, {"H3": (yield per fission, mean kinetic
+        energy in MeV), "He4": ..., ...}: 1H, 2H, 3H, 4He, 6He and 8He from systematics, combined
+        over the chances where the case has them.  They are a third body beside the two
+        fragments: no yield here is in any binary yield or sum of 2.  The command line's table
+        "ternary_particles"; empty without prompt neutrons."""
+        symbols = {1: "H", 2: "He"}
+        for table in self._c.report_tables():
+            if table["name"] == "ternary_particles":
+                return {f"{symbols[int(k[0])]}{int(k[2])}": (float(v[0]), float(v[1]))
+                        for k, v in zip(table["key_values"], table["values"])}
+        return {}
+
     # ---- Other forms ----
 
     def as_chain_yields(self, post_neutron: Optional[bool] = None, min_yield: float = SMALLEST_CHAIN_YIELD,
@@ -600,8 +619,9 @@ class Result:
         emission); with the neutrons "prompt_neutrons",
         "post_neutron_mass_yields", "neutrons_by_mass",
         "neutron_multiplicity", "post_neutron_nuclide_yields",
-        "fragment_neutrons", and for neutron-induced cases with chances
-        "fission_chances" and the "combined_*" tables; with isomers=True
+        "fragment_neutrons", "ternary_particles", and for a target struck
+        by a projectile with chances "fission_chances" and the "combined_*"
+        tables; with isomers=True
         "isomeric_yields", "isomeric_ratios", "cumulative_yields",
         "chain_yields" and "decay_summary".  With `table`, that
         one DataFrame.  Columns are "quantity [unit]", per channel

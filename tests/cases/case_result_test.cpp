@@ -88,6 +88,44 @@ TEST(CalculateCase, WithoutNeutronsOrChancesItHasNone) {
     EXPECT_TRUE(Has_Chances(Thermal_U235, {}));
 }
 
+TEST(CalculateCase, EveryProjectileOnATargetHasChancesAndTheOthersSayWhyNot) {
+    const struct {
+        Case c;
+        bool chances;
+        const char* reason;  // a part of it
+    } cases[] = {
+        {Thermal_U235, true, ""},
+        {{{92, 238}, Projectile::proton, 30, 0.5}, true, ""},
+        {{{90, 232}, Projectile::alpha, 30, 0}, true, ""},
+        {{{92, 238}, Projectile::photon, 13, 0}, true, ""},
+        {{{92, 236}, Projectile::excitation, 20, 0}, false, "at its excitation"},
+        {{{92, 236}, Projectile::above_barrier, 2, 0}, false, "at its excitation"},
+        {{{98, 252}, Projectile::spontaneous, 0, 0}, false, "no excitation"},
+    };
+    for (const auto& [c, chances, reason] : cases) {
+        EXPECT_EQ(Has_Chances(c, {}), chances) << Case_Description(c);
+        const std::string why = First_Chance_Only_Reason(c, {});
+        EXPECT_EQ(why.empty(), chances) << why;
+        EXPECT_NE(why.find(reason), std::string::npos) << why;
+    }
+    Case_Settings first_chance;
+    first_chance.multi_chance = false;
+    EXPECT_NE(First_Chance_Only_Reason(Thermal_U235, first_chance).find("--first-chance-only"), std::string::npos);
+}
+
+TEST(CalculateCase, APhotonExcitesTheTargetByItsEnergy) {
+    const Case_Result r = Calculate_Case({{92, 238}, Projectile::photon, 16.0, 0}, {});
+    EXPECT_EQ(r.calculation.compound, (Nuclide{92, 238}));
+    EXPECT_FLOAT_EQ(r.calculation.excitation_energy, 16.0f);
+    ASSERT_TRUE(r.neutrons && r.neutrons->chances);
+    // The same calculation as the compound nucleus at that excitation.
+    EXPECT_EQ(r.calculation.yield, Calculate_Case({{92, 238}, Projectile::excitation, 16.0, 0}, {}).calculation.yield);
+    double total = 0;
+    for (const Fission_Chance& c : r.neutrons->chances->chances) total += c.probability;
+    EXPECT_NEAR(total, 1.0, 1e-14);
+    EXPECT_GE(r.neutrons->chances->chances.size(), 2u);
+}
+
 TEST(CalculateCaseOutcome, SaysWhyACaseHasNoResult) {
     Case_Settings bad_neutrons;
     bad_neutrons.neutron_parameters.prompt.kinetic_energy_width = -1;

@@ -80,7 +80,7 @@ TEST_F(Fit_Files, RefusesBadMeasurementsWithTheirLine) {
         {"U-235,neutron,0.0253eV,mass_yield,,95,0.065\n", "m.csv:1: 7 columns; a measurement has 8"},
         {"system,projectile\nU-235,neutron,1,mass_yield,,95,0.065,0.002,9\n", "m.csv:2: 9 columns"},
         {"Xx-1,neutron,1,mass_yield,,95,0.065,0.002\n", "unknown element"},
-        {"U-235,photon,1,mass_yield,,95,0.065,0.002\n", "photon"},
+        {"U-235,muon,1,mass_yield,,95,0.065,0.002\n", "unknown projectile \"muon\""},
         {"U-235,neutron,1,spin,,95,0.065,0.002\n", "unknown quantity \"spin\""},
         {"U-235,neutron,1,mass_yield,,,0.065,0.002\n", "the quantity needs A"},
         {"U-235,neutron,1,mass_yield,40,95,0.065,0.002\n", "the quantity takes no Z"},

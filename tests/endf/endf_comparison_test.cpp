@@ -32,15 +32,25 @@ TEST(YieldMaps, RefuseYieldsThatAreNoNumbersOfFissions) {
         EXPECT_THROW(Yield_Maps_Of({{38094, 0, y, 0}}), Input_Error) << y;
 }
 
-TEST(CompoundMass, AddsTheNeutronOnlyForNeutronInducedFission) {
-    Fission_Yield_Material material;
-    material.ZA = 92235;
-    EXPECT_EQ(Compound_Mass_Number(material), 236);
-    material.ZA = 98252;
-    material.NSUB = Spontaneous_Fission_Sublibrary;
-    EXPECT_EQ(Compound_Mass_Number(material), 252);
-    material.NSUB = 1;
-    EXPECT_THROW(Compound_Mass_Number(material), Input_Error);
+TEST(CompoundNucleus, AddsWhatTheProjectileOfTheSublibraryBrings) {
+    const struct {
+        double ZA;
+        std::int32_t NSUB, Z, A;
+    } cases[] = {{92235, Neutron_Induced_Sublibrary, 92, 236},
+                 {92238, Proton_Induced_Sublibrary, 93, 239},
+                 {92238, Photon_Induced_Sublibrary, 92, 238},
+                 {98252, Spontaneous_Fission_Sublibrary, 98, 252}};
+    for (const auto& c : cases) {
+        Fission_Yield_Material material;
+        material.ZA = c.ZA;
+        material.NSUB = c.NSUB;
+        EXPECT_EQ(Compound_Mass_Number(material), c.A) << c.NSUB;
+        EXPECT_EQ(Compound_Charge_Number(material), c.Z) << c.NSUB;
+    }
+    Fission_Yield_Material alpha;
+    alpha.ZA = 90232;
+    alpha.NSUB = 20041;  // no sub-library of the manual
+    EXPECT_THROW(Compound_Mass_Number(alpha), Input_Error);
 }
 
 TEST(GroupMasses, SplitAtHalfTheCompoundMassSharingTheSymmetricMass) {

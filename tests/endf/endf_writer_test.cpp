@@ -208,7 +208,7 @@ TEST(EndfWriter, RefusesWhatItCannotWriteFaithfully) {
          }, "a spontaneous-fission material has one energy, 0 eV"},
         {"spontaneous fission with EMAX", [](auto& m) { m.NSUB = Spontaneous_Fission_Sublibrary; },
          "a spontaneous-fission material has EMAX 0"},
-        {"unknown sub-library", [](auto& m) { m.NSUB = 1; }, "sub-library NSUB 1 is neither"},
+        {"unknown sub-library", [](auto& m) { m.NSUB = 20041; }, "sub-library NSUB 20041 is none of"},
         {"MAT 0", [](auto& m) { m.MAT = 0; }, "MAT 0 is not a material number"},
         {"MAT 10000", [](auto& m) { m.MAT = 10000; }, "MAT 10000 is not a material number"},
         {"ZA not integral", [](auto& m) { m.ZA = 92235.5; }, "ZA 92235.5 is not a nuclide code"},

@@ -50,6 +50,8 @@ Reference_Yields Cf252_Reference() {
 
 TEST(Comparison, ACaseMatchesAnEnergyOfItsOwnMaterial) {
     const Reference_Yields u235 = U235_Reference(), cf252 = Cf252_Reference();
+    Reference_Yields u235_by_protons = U235_Reference();
+    u235_by_protons.material.NSUB = Proton_Induced_Sublibrary;
     Reference_Yields isomer = U235_Reference();
     isomer.material.header.LISO = 1;
     const double thermal = 0.0253e-6;
@@ -68,6 +70,8 @@ TEST(Comparison, ACaseMatchesAnEnergyOfItsOwnMaterial) {
         {u235, {{92, 235}, Projectile::neutron, 2.0, 0}, std::nullopt},
         {u235, {{94, 239}, Projectile::neutron, 0.5, 0}, std::nullopt},
         {u235, {{92, 235}, Projectile::proton, 0.5, 0}, std::nullopt},
+        {u235_by_protons, {{92, 235}, Projectile::proton, 0.5, 0}, 1},
+        {u235_by_protons, {{92, 235}, Projectile::neutron, 0.5, 0}, std::nullopt},
         {u235, {{92, 236}, Projectile::spontaneous, 0, 0}, std::nullopt},
         {isomer, {{92, 235}, Projectile::neutron, 0.5, 0}, std::nullopt},
         {cf252, {{98, 252}, Projectile::spontaneous, 0, 2}, 0},
@@ -124,7 +128,7 @@ TEST(Comparison, TheFiguresMeasureTheModelAgainstTheFile) {
     } cases[] = {{1.0, 0.0f, 96.4f}, {2.0, static_cast<float>(std::log(2.0) / 4), 95.5f}};
     for (const auto& [factor, figure, light_mass] : cases) {
         Case_Report report;
-        Add_Comparison_Tables(U235_Reference(), 0, Model_Like_The_File(factor), {92, 236}, "single calculation", {},
+        Add_Comparison_Tables(U235_Reference(), 0, Model_Like_The_File(factor), {}, {92, 236}, "single calculation", {},
                               report);
         for (const char* name : {"comparison_element_yields", "comparison_mass_yields"})
             EXPECT_NE(Find_Table(report, name), nullptr) << name;
@@ -140,11 +144,34 @@ TEST(Comparison, TheFiguresMeasureTheModelAgainstTheFile) {
     }
 }
 
+TEST(Comparison, TheLightParticlesTheFileListsAreComparedApart) {
+    const std::vector<Ternary_Particle> model = {{1, 3, 1.0e-4, 8.4}, {2, 4, 1.6e-3, 15.7}};
+    Case_Report report;
+    Add_Comparison_Tables(U235_Reference(), 0, Model_Like_The_File(1.0), model, {92, 236}, "single calculation", {},
+                          report);
+    // The binary figures are those without them.
+    EXPECT_EQ(Summary_Value(report, "mean_abs_ln_ratio_A"), 0.0f);
+    EXPECT_FLOAT_EQ(Summary_Value(report, "model_ternary_yield"), 1.7e-3f);
+    const Table* t = Find_Table(report, "comparison_ternary_particles");
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->rows.size(), 2u);  // 3H the model's alone, 4He in both
+    EXPECT_EQ(t->rows[0].keys, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(t->rows[0].values, (std::vector<float>{1.0e-4f, 0.0f, 0.0f}));
+    EXPECT_EQ(t->rows[1].keys, (std::vector<int32_t>{2, 2, 4}));
+    EXPECT_FLOAT_EQ(t->rows[1].values[2], 0.8f);
+    // A file without them has no such table.
+    Reference_Yields plain = U235_Reference();
+    plain.material.independent[0].ternary.clear();
+    Case_Report without;
+    Add_Comparison_Tables(plain, 0, Model_Like_The_File(1.0), model, {92, 236}, "single calculation", {}, without);
+    EXPECT_EQ(Find_Table(without, "comparison_ternary_particles"), nullptr);
+}
+
 TEST(Comparison, ElementsTheModelMissesAreCountedApart) {
     Nuclide_Table model = Model_Like_The_File(1.0);
     model.Set(142 - 54, 54, 0.0);  // no Xe-142: neither Z 54 nor A 142
     Case_Report report;
-    Add_Comparison_Tables(U235_Reference(), 1, model, {92, 236}, "single calculation", {}, report);
+    Add_Comparison_Tables(U235_Reference(), 1, model, {}, {92, 236}, "single calculation", {}, report);
     EXPECT_EQ(Summary_Value(report, "missing_Z"), 1.0f);
     EXPECT_EQ(Summary_Value(report, "compared_Z"), 3.0f);
     EXPECT_EQ(Summary_Value(report, "mean_abs_ln_ratio_Z"), 0.0f);

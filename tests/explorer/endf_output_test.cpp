@@ -28,7 +28,9 @@ const Case_Result& Thermal_Result() {
     return r;
 }
 
-Endf6_Energy Thermal_Energy() { return Endf6_Energy_Of(Thermal_U235, *Thermal_Result().neutrons, nullptr, nullptr); }
+Endf6_Energy Thermal_Energy() {
+    return Endf6_Energy_Of(Thermal_U235, Thermal_Result().calculation, *Thermal_Result().neutrons, nullptr, nullptr);
+}
 
 Fission_Yield_Material Thermal_Material() { return Endf6_Material(Thermal_U235, {Thermal_Energy()}, {true, "", {}, {}}); }
 
@@ -46,7 +48,7 @@ std::string Message_Of(const std::function<void()>& action) {
     return "";
 }
 
-TEST(Endf6Cases, NeutronInducedAndSpontaneousFissionAlone) {
+TEST(Endf6Cases, InducedFissionWhereTheManualHasASublibraryAndSpontaneousFission) {
     const struct {
         Case c;
         const char* refusal;  // a part of it; "" when the case can go
@@ -55,8 +57,10 @@ TEST(Endf6Cases, NeutronInducedAndSpontaneousFissionAlone) {
         {Thermal_U235, "", "U-235_n.endf"},
         {{{98, 252}, Projectile::spontaneous, 0, 0}, "", "Cf-252_sf.endf"},
         {{{92, 235}, Projectile::neutron, 0, 0}, "incident energies above 0", "U-235_n.endf"},
-        {{{92, 238}, Projectile::proton, 12, 0}, "not of proton cases", "U-238_n.endf"},
-        {{{90, 232}, Projectile::alpha, 30, 0}, "not of alpha cases", "Th-232_n.endf"},
+        {{{92, 238}, Projectile::proton, 12, 0}, "", "U-238_p.endf"},
+        {{{92, 238}, Projectile::photon, 12, 0}, "", "U-238_g.endf"},
+        {{{92, 238}, Projectile::proton, 0, 0}, "incident energies above 0", "U-238_p.endf"},
+        {{{90, 232}, Projectile::alpha, 30, 0}, "no sub-library for alpha-induced", "Th-232_n.endf"},
         {{{92, 236}, Projectile::excitation, 6, 0}, "not of excitation cases", "U-236_n.endf"},
         {{{92, 236}, Projectile::above_barrier, 1, 0}, "not of above-barrier cases", "U-236_n.endf"},
         {{{120, 300}, Projectile::spontaneous, 0, 0}, "no element symbol", "Z120-A300_sf.endf"},
@@ -85,7 +89,11 @@ TEST(Endf6Material, OneEnergyOfPostNeutronYieldsPerFission) {
     ASSERT_EQ(m.independent.size(), 1u);
     const Energy_Yields& e = m.independent[0];
     EXPECT_NEAR(e.energy_eV, 0.0253, 1e-12);
-    EXPECT_TRUE(e.ternary.empty());
+    // The light particles of ternary fission are listed apart, 4He the most.
+    ASSERT_EQ(e.ternary.size(), 6u);
+    const auto alpha = std::find_if(e.ternary.begin(), e.ternary.end(), [](const Product_Yield& p) { return p.ZAFP == 2004; });
+    ASSERT_NE(alpha, e.ternary.end());
+    for (const Product_Yield& p : e.ternary) EXPECT_LE(p.Y, alpha->Y) << p.ZAFP;
     EXPECT_TRUE(m.cumulative.empty());
     ASSERT_GT(e.products.size(), 500u);
     double total = 0;
@@ -100,20 +108,24 @@ TEST(Endf6Material, OneEnergyOfPostNeutronYieldsPerFission) {
     std::string text;
     for (const std::string& line : m.description) text += line + "\n";
     for (const char* part :
-         {"fission-yields-explore", "not an evaluation", "DY = 0", "FPS = 0", "multiple-chance fission", "left out"})
+         {"fission-yields-explore", "not an evaluation", "DY = 0", "FPS = 0", "multiple-chance fission", "left out",
+          "Ternary particles", "alone sum to 2"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
 TEST(Endf6Material, ACaseNoYieldFileHoldsOrANegativeYieldIsRefused) {
-    const Case proton{{92, 235}, Projectile::proton, 12, 0};
-    EXPECT_NE(Message_Of([&] { Endf6_Energy_Of(proton, *Thermal_Result().neutrons, nullptr, nullptr); })
-                  .find("not of proton cases"),
+    const Case alpha{{92, 235}, Projectile::alpha, 30, 0};
+    EXPECT_NE(Message_Of([&] {
+                  Endf6_Energy_Of(alpha, Thermal_Result().calculation, *Thermal_Result().neutrons, nullptr, nullptr);
+              }).find("no sub-library for alpha-induced"),
               std::string::npos);
 
     Case_Neutrons negative = *Thermal_Result().neutrons;
     Nuclide_Table& yields = negative.chances->post_neutron_yield;
     yields.Set(yields.Box().N_low + 40, yields.Box().Z_low + 30, -1e-9);
-    EXPECT_NE(Message_Of([&] { Endf6_Energy_Of(Thermal_U235, negative, nullptr, nullptr); }).find("is negative"),
+    EXPECT_NE(Message_Of([&] {
+                  Endf6_Energy_Of(Thermal_U235, Thermal_Result().calculation, negative, nullptr, nullptr);
+              }).find("is negative"),
               std::string::npos);
 }
 
@@ -126,6 +138,43 @@ TEST(Endf6Material, TheFileReadsBackAsWritten) {
         ASSERT_NEAR(back.independent[0].products[i].Y, m.independent[0].products[i].Y,
                     5e-6 * m.independent[0].products[i].Y);  // 6 digits from exponent -10 on
     EXPECT_NEAR(back.AWR, m.AWR, 1e-4);
+}
+
+// The files of proton- and photo-induced fission, in the sub-libraries the
+// ENDF-6 manual gives them, with the light particles of ternary fission,
+// as they read back.
+TEST(Endf6Material, ProtonAndPhotonFilesReadBackWithTheirLightParticles) {
+    const struct {
+        Case c;
+        int32_t NSUB;
+        const char* says;
+    } cases[] = {{{{92, 238}, Projectile::proton, 30.0, 0.5}, Proton_Induced_Sublibrary, "Proton-induced"},
+                 {{{92, 238}, Projectile::photon, 12.0, 0}, Photon_Induced_Sublibrary, "Photo-induced"}};
+    for (const auto& [c, NSUB, says] : cases) {
+        SCOPED_TRACE(Case_Description(c));
+        const Case_Result r = Calculate_Case(c, {});
+        const Fission_Yield_Material m =
+            Endf6_Material(c, {Endf6_Energy_Of(c, r.calculation, *r.neutrons, nullptr, nullptr)}, {true, "", {}, {}});
+        const Fission_Yield_Material back = Read(Write_Endf6(m));
+        EXPECT_EQ(back.NSUB, NSUB);
+        EXPECT_EQ(back.ZA, 92238.0);
+        ASSERT_EQ(back.independent.size(), 1u);
+        const Energy_Yields& e = back.independent[0];
+        EXPECT_EQ(e.energy_eV, c.energy_MeV * 1e6);
+        // The binary products alone sum to 2; the light particles are the model's, apart.
+        double binary = 0;
+        for (const Product_Yield& p : e.products) binary += p.Y;
+        EXPECT_NEAR(binary, 2.0, 1e-5);
+        const std::vector<Ternary_Particle> model = Ternary_Particles_Of(r.calculation, &*r.neutrons);
+        ASSERT_EQ(e.ternary.size(), model.size());
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            EXPECT_EQ(e.ternary[i].ZAFP, 1000 * model[i].Z + model[i].A);
+            EXPECT_NEAR(e.ternary[i].Y, model[i].yield, 1e-6 * model[i].yield);
+        }
+        EXPECT_NE(std::find_if(back.description.begin(), back.description.end(),
+                               [&](const std::string& line) { return line.rfind(says, 0) == 0; }),
+                  back.description.end());
+    }
 }
 
 // Small yields of U-235 at one energy.

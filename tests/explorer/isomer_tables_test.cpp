@@ -320,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(U235, Isomeric_Ratios,
 TEST(Thermal_U235_Isomers, TheEndf6FileHasIsomersAndCumulativeYieldsAndReadsBack) {
     const Case_Result r = Calculate_Case(Thermal_U235, With_Isomers());
     const std::string tape = Write_Endf6(
-        Endf6_Material(Thermal_U235, {Endf6_Energy_Of(Thermal_U235, *r.neutrons, &*r.isomers, r.decay->decay_data.get())},
+        Endf6_Material(Thermal_U235,
+                       {Endf6_Energy_Of(Thermal_U235, r.calculation, *r.neutrons, &*r.isomers, r.decay->decay_data.get())},
                        {true, Decay_Data_Name(r.decay->choice), {}, {}}));
     std::istringstream in(tape);
     const Fission_Yield_Material m = Read_Endf6(in, "tape");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -230,6 +231,91 @@ TEST(NeutronTables, PercentScalesYieldsAndSharesNotNeutrons) {
     for (const auto& [table, quantity] : std::vector<std::pair<std::string, std::string>>{
              {"neutrons_by_mass", "prompt_nu_A"}, {"prompt_neutrons", "prompt_nu_bar"}})
         EXPECT_EQ(first(scaled, table, quantity), first(plain, table, quantity)) << quantity;
+}
+
+// The report as a whole document of the format.
+std::string Document(Output_Format format, const Case_Report& report);
+
+// U-238 + p at 45 MeV: protons compete in the chain of its chances.
+const Case_Report& Proton_Report() {
+    static const Case_Report r = Report_Of({{92, 238}, Projectile::proton, 45.0, 0.5});
+    return r;
+}
+
+TEST(NeutronTables, AProtonCaseNamesItsChancesByTheirNeutronsAndTheirNucleus) {
+    const Case_Report& report = Proton_Report();
+    ASSERT_EQ(report.error, "");
+    EXPECT_EQ(report.first_chance_only, "");
+    const Table& chances = Table_Of(report, "fission_chances");
+    ASSERT_EQ(chances.keys, (std::vector<Key>{Key::nu, Key::Z}));
+    std::set<std::vector<int32_t>> named;
+    bool after_a_proton = false;
+    for (const Row& row : chances.rows) {
+        EXPECT_TRUE(named.insert(row.keys).second) << "two chances after " << row.keys[0] << " neutrons to Z " << row.keys[1];
+        after_a_proton |= row.keys[1] < 93;
+    }
+    EXPECT_TRUE(after_a_proton);
+    EXPECT_NEAR(Sum(chances, "chance_probability"), 1.0, 1e-6);
+    EXPECT_GT(Value_Of(report, "combined_neutrons", "pre_fission_protons"), 0.0);
+    const Table& A = Table_Of(report, "combined_mass_yields");
+    EXPECT_NEAR(Sum(A, "combined_pre_neutron_yield_A"), 2.0, Sum_Of_Two);
+    EXPECT_NEAR(Sum(A, "combined_post_neutron_yield_A"), 2.0, Sum_Of_Two);
+    // The compound nucleus' excitation is the pre-fission particles' and the chances' own.
+    const auto energy = [&](const std::string& quantity) { return Value_Of(report, "combined_fission_energy", quantity); };
+    EXPECT_NEAR(energy("combined_excitation_energy"),
+                energy("combined_pre_fission_separation_energy") + energy("combined_pre_fission_kinetic_energy") +
+                    energy("combined_pre_fission_proton_kinetic_energy") +
+                    energy("combined_fissioning_excitation_energy"),
+                1e-4);
+}
+
+TEST(NeutronTables, ACaseWithoutChancesSaysWhyInItsHeading) {
+    Case_Settings first_chance_only;
+    first_chance_only.multi_chance = false;
+    EXPECT_NE(Report_Of(Excited_U236).first_chance_only.find("at its excitation"), std::string::npos);
+    EXPECT_NE(Report_Of(Thermal_U235, first_chance_only).first_chance_only.find("--first-chance-only"),
+              std::string::npos);
+    EXPECT_EQ(Thermal_Report().first_chance_only, "");
+    const std::string text = Document(Output_Format::text, Report_Of(Excited_U236));
+    EXPECT_NE(text.find("spin 0 hbar; first chance only: a compound nucleus given at its excitation fissions there)"),
+              std::string::npos);
+}
+
+// The light charged particles of ternary fission: a table of their own,
+// in no binary table and no sum of 2; their kinetic energy in the balance.
+TEST(TernaryTables, TheLightParticlesStayOutOfEveryBinaryTableAndSum) {
+    for (const Case_Report* report : {&Thermal_Report(), &Fast_Report(), &Proton_Report()}) {
+        SCOPED_TRACE(report->description);
+        const Table& ternary = Table_Of(*report, "ternary_particles");
+        ASSERT_EQ(ternary.keys, (std::vector<Key>{Key::Z, Key::N, Key::A}));
+        ASSERT_EQ(ternary.rows.size(), 6u);
+        double kinetic = 0;
+        for (const Row& row : ternary.rows) {
+            EXPECT_LE(row.keys[0], 2);
+            EXPECT_EQ(row.keys[0] + row.keys[1], row.keys[2]);
+            kinetic += static_cast<double>(row.values[0]) * row.values[1];
+        }
+        for (const Table& t : report->tables) {
+            if (t.name == "ternary_particles" || t.name == "fission_chances") continue;
+            for (std::size_t k = 0; k < t.keys.size(); ++k)
+                for (const Row& row : t.rows) {
+                    if (t.keys[k] == Key::Z) {
+                        EXPECT_GT(row.keys[k], 2) << t.name;
+                    } else if (t.keys[k] == Key::A) {
+                        EXPECT_GT(row.keys[k], 8) << t.name;
+                    }
+                }
+        }
+        const bool combined = Find_Table(*report, "combined_mass_yields") != nullptr;
+        const std::string prefix = combined ? "combined_" : "";
+        EXPECT_NEAR(Sum(Table_Of(*report, prefix + (combined ? "mass_yields" : "post_neutron_mass_yields")),
+                        combined ? "combined_post_neutron_yield_A" : "post_neutron_yield_A"),
+                    2.0, Sum_Of_Two);
+        const double in_balance = Value_Of(*report, prefix + "fission_energy", prefix + "ternary_kinetic_energy");
+        EXPECT_NEAR(in_balance, kinetic, 1e-6);
+        EXPECT_GT(in_balance, 0.01);
+        EXPECT_LT(in_balance, 0.1);
+    }
 }
 
 std::string Document(Output_Format format, const Case_Report& report) {

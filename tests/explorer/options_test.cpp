@@ -72,6 +72,9 @@ TEST(CommandLine, ReadsSystemsInTheFieldsWords) {
          {{92, 235}, Projectile::excitation, 6, 5.5}},
         // Without --spin, the lowest the compound nucleus can have: Np-239 has an odd mass number.
         {{"--target", "U-238", "--proton", "12MeV"}, 1, 0, {{92, 238}, Projectile::proton, 12, 0.5}},
+        // A photon brings no nucleon: the target is the compound nucleus.
+        {{"--target", "U-238", "--photon", "12MeV"}, 1, 0, {{92, 238}, Projectile::photon, 12, 0}},
+        {{"--target", "Pu-239", "--photon", "11:13:1MeV"}, 3, 2, {{94, 239}, Projectile::photon, 13, 0.5}},
     };
     for (const Good_Line& line : lines) {
         const std::vector<Case> cases = Cases_Of(line.args);
@@ -141,6 +144,9 @@ TEST(CommandLine, RefusesBadInputWithOneLineNamingTheProblem) {
         {{"--compound", "U-236", "--excitation", "6", "--spontaneous"}, "--excitation and --spontaneous cannot"},
         {{"--target", "U-235", "--excitation", "5"}, "--excitation goes with --compound, not --target"},
         {{"--compound", "U-236", "--neutron", "1MeV"}, "--neutron goes with --target, not --compound"},
+        {{"--compound", "U-236", "--photon", "12MeV"}, "--photon goes with --target, not --compound"},
+        {{"--target", "U-238", "--photon", "12"}, "--photon: the energy \"12\" has no unit"},
+        {{"--target", "U-238", "--photon", "-1MeV"}, "U-238 + gamma -1 MeV: photon energy -1 MeV is negative"},
         {{"--target", "U-235"}, "--target needs a projectile"},
         {{"--compound", "U-236"}, "--compound needs --excitation"},
         {{"--neutron", "1MeV"}, "--neutron needs a system"},
@@ -185,9 +191,11 @@ TEST(CommandLine, RefusesBadInputWithOneLineNamingTheProblem) {
          "--format endf6 and --no-neutrons cannot be combined"},
         {{"--compound", "U-236", "--spontaneous", "--format", "endf6", "--compare", "x.endf"},
          "--format endf6 and --compare cannot be combined"},
-        {{"--target", "U-238", "--proton", "12MeV", "--format", "endf6"},
-         "--format endf6: case 1 (U-238 + p 12 MeV): ENDF-6 File 8 holds the yields of neutron-induced and "
-         "spontaneous fission, not of proton cases"},
+        {{"--target", "U-238", "--alpha", "30MeV", "--format", "endf6"},
+         "--format endf6: case 1 (U-238 + alpha 30 MeV): the ENDF-6 formats manual defines no sub-library for "
+         "alpha-induced fission yields"},
+        {{"--target", "U-238", "--proton", "12MeV,12.0MeV", "--format", "endf6"},
+         "--format endf6 has one list per incident energy: case 1 (U-238 + p 12 MeV) and case 2"},
         {{"--compound", "U-236", "--excitation", "6", "--format", "endf6"}, "not of excitation cases"},
         {{"--compound", "U-236", "--above-barrier", "1", "--format", "endf6"}, "not of above-barrier cases"},
         {{"--target", "U-235", "--neutron", "0MeV", "--format", "endf6"}, "incident energies above 0"},
@@ -289,6 +297,7 @@ TEST(CommandLine, HelpShowsEveryOptionWithAnExample) {
                              "--neutron",
                              "--proton",
                              "--alpha",
+                             "--photon",
                              "--excitation",
                              "--above-barrier",
                              "--spontaneous",
@@ -333,13 +342,15 @@ private:
 TEST_F(Case_File_Test, ReadsOneCaseALine) {
     const std::string path = Write(
         "system, projectile, energy, spin\nU-235, neutron, 0.0253eV, 0\n"
-        "# a comment\nCf-252, spontaneous, ,\nU-235, above-barrier, 1, 2.5\nU-238, proton, 12MeV,\n");
+        "# a comment\nCf-252, spontaneous, ,\nU-235, above-barrier, 1, 2.5\nU-238, proton, 12MeV,\n"
+        "Th-232, photon, 11MeV,\n");
     const std::vector<Case> cases = Cases_Of({"--cases", path});
-    ASSERT_EQ(cases.size(), 4u);
+    ASSERT_EQ(cases.size(), 5u);
     Expect_Case(cases[0], {{92, 235}, Projectile::neutron, 0.0253 * 1e-6, 0}, "line 2");
     Expect_Case(cases[1], {{98, 252}, Projectile::spontaneous, 0, 0}, "line 4");
     Expect_Case(cases[2], {{92, 235}, Projectile::above_barrier, 1, 2.5}, "line 5");
     Expect_Case(cases[3], {{92, 238}, Projectile::proton, 12, 0.5}, "line 6: the lowest spin of Np-239");
+    Expect_Case(cases[4], {{90, 232}, Projectile::photon, 11, 0}, "line 7");
 }
 
 TEST_F(Case_File_Test, NamesTheLineOfABadCase) {
@@ -362,6 +373,7 @@ TEST(CaseFileName, SaysTheSystemTheEnergyAndTheSpin) {
     const std::pair<Case, const char*> cases[] = {
         {{{92, 235}, Projectile::neutron, 0.0253e-6, 0}, "U-235_n_0.0253eV_J0.csv"},
         {{{92, 238}, Projectile::proton, 12, 0}, "U-238_p_12MeV_J0.csv"},
+        {{{92, 238}, Projectile::photon, 12, 0}, "U-238_g_12MeV_J0.csv"},
         {{{90, 232}, Projectile::alpha, 30, 2.5}, "Th-232_alpha_30MeV_J2.5.csv"},
         {{{92, 236}, Projectile::excitation, 6.5, 0}, "U-236_Estar_6.5MeV_J0.csv"},
         {{{92, 236}, Projectile::above_barrier, -1, 0}, "U-236_EaboveBf_-1MeV_J0.csv"},

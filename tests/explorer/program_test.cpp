@@ -110,7 +110,7 @@ TEST_F(Program_Test, BadInputExitsWithTwoAndWritesNothing) {
         {"--compound", "U-236", "--spontaneous", "--parameter", "P_Nothing=1"},
         {"--compound", "U-236", "--spontaneous", "--parameter", "P_Curv_1=1", "--parameter", "P_Curv_1=2"},
         {"--cases", "missing.csv"},
-        {"--target", "U-238", "--proton", "12MeV", "--format", "endf6"},
+        {"--target", "U-238", "--alpha", "30MeV", "--format", "endf6"},
         {"--compound", "U-236", "--excitation", "7", "--format", "endf6"},
         {"--target", "U-235", "--neutron", "1MeV", "--spin", "0,1", "--format", "endf6"},
         {"--target", "U-235", "--neutron", "1MeV", "--compare", "missing.endf"},
@@ -182,7 +182,9 @@ TEST_F(Program_Test, StandardOutputHoldsTheDocumentAloneAndTheModelsWarningsGoWi
     const Program_Run csv = Explore({"--compound", "Pb-170", "--excitation", "10", "--format", "csv"});
     EXPECT_NE(csv.out.find("\n# case 1 (Pb-170 E*=10 MeV): warning: Binding energy of Z= 82"), std::string::npos);
     const Program_Run text = Explore({"--compound", "Pb-170", "--excitation", "10"});
-    EXPECT_NE(text.out.find(" hbar)\nWarning: Binding energy of Z= 82"), std::string::npos);
+    EXPECT_NE(text.out.find(" hbar; first chance only: a compound nucleus given at its excitation fissions there)\n"
+                            "Warning: Binding energy of Z= 82"),
+              std::string::npos);
     // A case refused writes nothing on standard output.
     const Program_Run refused = Explore({"--compound", "Fe-56", "--excitation", "5", "--format", "json"});
     EXPECT_EQ(refused.status, 2);

@@ -43,7 +43,7 @@ const Sampled_Case& Sampled() {
 
 TEST(EndfUncertainties, DyIsEachStatesSigmaThroughTheWriterAndTheReader) {
     const Sampled_Case& s = Sampled();
-    Endf6_Energy energy = Endf6_Energy_Of(Thermal_U235, *s.central.neutrons, nullptr, nullptr);
+    Endf6_Energy energy = Endf6_Energy_Of(Thermal_U235, s.central.calculation, *s.central.neutrons, nullptr, nullptr);
     Set_Endf_Uncertainties(s.u, energy);
     const Sampling_Description sampling{&s.distribution, 4, 6};
     const std::string tape =

@@ -81,7 +81,7 @@ struct Bad_Case {
 TEST(ReadCaseFile, NamesTheLineOfTheFault) {
     const Bad_Case cases[] = {
         {"system,projectile,energy,spin\n#\nU-235,muon,1MeV,0\n",
-         "cases.csv:3: unknown projectile \"muon\" (neutron, proton, alpha, excitation, above-barrier or spontaneous)"},
+         "cases.csv:3: unknown projectile \"muon\" (neutron, proton, alpha, photon, excitation, above-barrier or spontaneous)"},
         {"U-235,neutron,1MeV,0\nsystem,projectile,energy,spin\n",
          "cases.csv:2: not a nuclide name: \"system\" (write U-235, U235, 235U or 92235)"},
         {"U-235,neutron,1MeV\n", "cases.csv:1: expected 4 fields (system, projectile, energy, spin), found 3"},

@@ -5,6 +5,8 @@
 #include "neutrons/fission_chances.h"
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,76 @@ TEST(FissionChances, ChangeSmoothlyWithTheEnergy) {
     }
 }
 
+// Three elements, Z = 50, 49, 48, every isotope from A = 226 to 236 with
+// the same separation energies, barrier, level density and gap: a proton
+// (separation 2 MeV) passes its Coulomb barrier of about 7.6 MeV a little
+// above where a neutron (6.5 MeV) leaves.
+class Proton_Chain final : public Nucleus_Data {
+public:
+    double proton_separation = 2.0;
+    double Separation_Energy(int32_t Z, int32_t A) const override { return Known(Z, A) ? 6.5 : Unknown; }
+    double Proton_Separation_Energy(int32_t Z, int32_t A) const override {
+        return Known(Z, A) ? proton_separation : Unknown;
+    }
+    double Level_Density_Parameter(int32_t) const override { return 22.0; }
+    double Fission_Barrier(int32_t Z, int32_t A) const override { return Known(Z, A) ? 5.7 : Unknown; }
+    double Pairing_Gap(int32_t, int32_t) const override { return 0.8; }
+
+private:
+    static constexpr double Unknown = std::numeric_limits<double>::infinity();
+    static bool Known(int32_t Z, int32_t A) { return Z >= 48 && Z <= 50 && A >= 226 && A <= 236; }
+};
+
+TEST(FissionChances, ProtonsCompeteAboveTheirCoulombBarrier) {
+    const Proton_Chain chain;
+    const double barrier = Proton_Coulomb_Barrier(50, 236);
+    // Below the proton's threshold (S_p + V + gap) no chance has a proton.
+    for (const Chance& c : Fission_Chances(Compound, 2.0 + barrier + 0.7, chain)) EXPECT_EQ(c.protons_before, 0);
+    const std::vector<Chance> chances = Fission_Chances(Compound, 24.0, chain);
+    double total = 0, after_protons = 0;
+    for (const Chance& c : chances) {
+        total += c.probability;
+        if (c.protons_before == 0) {
+            EXPECT_EQ(c.proton_kinetic_energy, 0.0);
+            continue;
+        }
+        after_protons += c.probability;
+        // Each proton leaves with at least the barrier of the nucleus it left;
+        // what fissions had the rest, less every particle's separation energy.
+        const int32_t Z = Compound.Z - c.protons_before;
+        EXPECT_GE(c.proton_kinetic_energy, c.protons_before * Proton_Coulomb_Barrier(Z + 1, Compound.A));
+        EXPECT_LE(c.excitation_energy + c.proton_kinetic_energy,
+                  24.0 - 6.5 * c.neutrons_before - 2.0 * c.protons_before + 0.01);  // within a grid step
+    }
+    EXPECT_NEAR(total, 1.0, 1e-14);
+    EXPECT_GT(after_protons, 1e-3);
+    EXPECT_LT(after_protons, 0.5);
+    // The order: by the particles emitted, then by the protons among them.
+    for (std::size_t i = 1; i < chances.size(); ++i) {
+        const Chance &a = chances[i - 1], &b = chances[i];
+        EXPECT_LT(std::make_pair(a.neutrons_before + a.protons_before, a.protons_before),
+                  std::make_pair(b.neutrons_before + b.protons_before, b.protons_before));
+    }
+}
+
+TEST(FissionChances, AProtonWidthBelowTheLeastRatioLeavesTheNeutronChainAsItWas) {
+    Proton_Chain without;
+    without.proton_separation = std::numeric_limits<double>::infinity();
+    Chance_Parameters ignoring;
+    ignoring.least_proton_width_ratio = 1e30;
+    for (double E : {10.0, 24.0}) {
+        const std::vector<Chance> a = Fission_Chances(Compound, E, Proton_Chain{}, ignoring);
+        const std::vector<Chance> b = Fission_Chances(Compound, E, without);
+        ASSERT_EQ(a.size(), b.size()) << E;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].neutrons_before, b[i].neutrons_before);
+            EXPECT_EQ(a[i].protons_before, 0);
+            EXPECT_EQ(a[i].probability, b[i].probability) << E;
+            EXPECT_EQ(a[i].excitation_energy, b[i].excitation_energy) << E;
+        }
+    }
+}
+
 TEST(FissionChances, RefuseParametersOutsideTheirRange) {
     const Fixture_Nuclei u = Uranium_Like();
     for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
@@ -134,6 +206,19 @@ TEST(FissionChances, RefuseParametersOutsideTheirRange) {
         p = {};
         p.energy_step = bad;
         EXPECT_THROW(Fission_Chances(Compound, 20.0, u, p), Input_Error);
+        p = {};
+        p.coulomb_radius = bad;
+        EXPECT_THROW(Fission_Chances(Compound, 20.0, u, p), Input_Error);
+    }
+    for (double bad : {-1.0, std::nan(""), HUGE_VAL}) {
+        Chance_Parameters p;
+        p.coulomb_distance = bad;
+        EXPECT_THROW(Fission_Chances(Compound, 20.0, u, p), Input_Error);
+    }
+    for (double bad : {-1.0, std::nan("")}) {
+        Chance_Parameters p;
+        p.least_proton_width_ratio = bad;
+        EXPECT_THROW(Fission_Chances(Compound, 20.0, u, p), Input_Error) << bad;
     }
     // A step too fine for the memory of the grid.
     Chance_Parameters p;

@@ -131,6 +131,54 @@ TEST(MultiChance, NuBarRisesSmoothlyAcrossTheThresholds) {
     }
 }
 
+// Proton-induced fission: U-238 + p from 12 to 60 MeV and Th-232 + p from
+// 20 to 40 MeV, protons competing at the higher energies.
+TEST(MultiChance, OfProtonsShareTheFissionsAndAccountForEveryParticle) {
+    const std::pair<Nuclide, double> cases[] = {{{92, 238}, 12.0}, {{92, 238}, 30.0}, {{92, 238}, 60.0},
+                                                {{90, 232}, 20.0}, {{90, 232}, 40.0}};
+    bool protons_competed = false;
+    for (const auto& [target, energy] : cases) {
+        const Multi_Chance_Result m = Calculate_Multi_Chance(Calculate(Case{target, Projectile::proton, energy, 0}));
+        SCOPED_TRACE(Nuclide_Name(target) + " + p " + std::to_string(energy) + " MeV");
+        ASSERT_GE(m.chances.size(), 2u);
+        double total = 0, protons = 0;
+        for (const Fission_Chance& c : m.chances) {
+            total += c.probability;
+            protons += c.probability * c.protons_before;
+            EXPECT_EQ(c.result.compound.Z, m.compound.Z - c.protons_before);
+            EXPECT_EQ(c.result.compound.A, m.compound.A - c.neutrons_before - c.protons_before);
+            EXPECT_GE(c.pre_fission_kinetic_energy, 0.0);
+            EXPECT_GE(c.pre_fission_proton_kinetic_energy,
+                      c.protons_before * Proton_Coulomb_Barrier(c.result.compound.Z + 1, c.result.compound.A + 1));
+        }
+        protons_competed |= protons > 0;
+        EXPECT_NEAR(total, 1.0, 1e-14);
+        EXPECT_NEAR(m.pre_fission_protons, protons, 1e-14);
+        EXPECT_NEAR(m.pre_neutron_yield.Total(), 2.0, 1e-5);
+        EXPECT_NEAR(m.post_neutron_yield.Total(), 2.0, 1e-5);
+        EXPECT_GT(m.pre_fission_neutrons, 0.5);
+        EXPECT_DOUBLE_EQ(m.nu_bar, m.pre_fission_neutrons + m.prompt_neutrons);
+        EXPECT_NEAR(m.excitation_energy, m.pre_fission_separation_energy + m.pre_fission_kinetic_energy +
+                                             m.pre_fission_proton_kinetic_energy + m.energies.balance.compound_excitation,
+                    1e-9);
+    }
+    EXPECT_TRUE(protons_competed);
+}
+
+TEST(MultiChance, BelowTheSecondChanceAProtonOrPhotonCaseIsTheSingleCalculation) {
+    for (const Case& c : {Case{{92, 238}, Projectile::proton, 1.0, 0.5}, Case{{92, 238}, Projectile::photon, 6.0, 0}}) {
+        const Calculation_Result single = Calculate(c);
+        const Multi_Chance_Result m = Calculate_Multi_Chance(single);
+        const Post_Neutron_Result post = Emit_Prompt_Neutrons(single);
+        ASSERT_EQ(m.chances.size(), 1u) << Case_Description(c);
+        EXPECT_EQ(m.pre_neutron_yield.Values(), std::vector<double>(single.yield.begin(), single.yield.end()));
+        EXPECT_EQ(m.post_neutron_yield.Values(), post.yield.Values());
+        EXPECT_EQ(m.nu_bar, post.nu_bar);
+        EXPECT_EQ(m.multiplicity, post.multiplicity);
+        EXPECT_EQ(m.energies.prompt_neutron_spectrum, post.energies.prompt_neutron_spectrum);
+    }
+}
+
 TEST(MultiChance, OfSpontaneousFissionIsTheFirstChance) {
     const Multi_Chance_Result m = Calculate_Multi_Chance(Calculate(Case{{98, 252}, Projectile::spontaneous, 0, 0}));
     ASSERT_EQ(m.chances.size(), 1u);

@@ -26,6 +26,7 @@ PRE_NEUTRON_TABLES = ["summary", "channels", "mass_yields", "element_yields", "n
 NEUTRON_TABLES = ["prompt_neutrons", "post_neutron_mass_yields", "neutrons_by_mass", "neutron_multiplicity",
                   "post_neutron_nuclide_yields", "fragment_neutrons"]
 ENERGY_TABLES = ["fission_energy", "energy_by_mass", "prompt_spectra"]
+TERNARY_TABLES = ["ternary_particles"]
 
 
 def run_explorer(explore, tmp_path, cases_text, *options):
@@ -157,7 +158,8 @@ def test_case_equals_the_command_line(command_line, number):
 
 @pytest.mark.parametrize("option, keywords, tables", [
     ("--no-neutrons", dict(prompt_neutrons=False), PRE_NEUTRON_TABLES),
-    ("--first-chance-only", dict(multi_chance=False), PRE_NEUTRON_TABLES + NEUTRON_TABLES + ENERGY_TABLES),
+    ("--first-chance-only", dict(multi_chance=False),
+     PRE_NEUTRON_TABLES + NEUTRON_TABLES + ENERGY_TABLES + TERNARY_TABLES),
 ])
 def test_neutron_options_equal_the_command_lines(explore, tmp_path, option, keywords, tables):
     line, case = CASES[-1]

@@ -48,11 +48,31 @@ def test_spontaneous_fission_file(tmp_path):
     assert material.to_pandas().columns.tolist() == ["yield [per fission]", "uncertainty [per fission]"]
 
 
+@pytest.mark.parametrize("keywords, sublibrary", [
+    (dict(target="U-238", proton="30MeV"), 10011),
+    (dict(target="U-238", photon="12MeV"), 1),
+])
+def test_proton_and_photon_files_read_back_with_their_light_particles(tmp_path, keywords, sublibrary):
+    result = fy.calculate(**keywords)
+    path = tmp_path / "induced.endf"
+    fy.write_endf(result, path)
+    material = fy.read_endf(path)
+    assert (material.ZA, material.NSUB) == (92238, sublibrary)
+    assert sum(material.independent()["Y"]) == pytest.approx(2.0, rel=1e-5)  # the binary products alone
+    light = material.ternary()
+    written = {int(za): y for za, y in zip(light["ZAFP"], light["Y"])}
+    za_of = {"H1": 1001, "H2": 1002, "H3": 1003, "He4": 2004, "He6": 2006, "He8": 2008}
+    expected = {za_of[name]: y for name, (y, _) in result.ternary_particles.items()}
+    assert written.keys() == expected.keys() == set(za_of.values())
+    for za, y in expected.items():
+        assert written[za] == pytest.approx(y, rel=1e-6), za
+
+
 @pytest.mark.parametrize("results_of, message", [
     (lambda: [fy.calculate("U-235", neutron="1MeV", prompt_neutrons=False)], "U-235 .* calculated without prompt neutrons"),
     (lambda: [fy.calculate("U-235", neutron="1MeV"), fy.calculate("Pu-239", neutron="1MeV")], "two materials"),
     (lambda: [fy.calculate("U-235", neutron="1MeV"), fy.calculate("U-235", neutron="1MeV")], "energy 1000000 eV"),
-    (lambda: [fy.calculate("Th-232", proton="12MeV")], "^Th-232 \\+ p 12 MeV: "),
+    (lambda: [fy.calculate("Th-232", alpha="30MeV")], "^Th-232 \\+ alpha 30 MeV: .*no sub-library"),
     (lambda: [fy.calculate("U-235", neutron="1MeV"), fy.calculate("U-235", neutron="2MeV", parameters={"P_Curv_1": 0.5})],
      "different model parameters"),
     (lambda: [], "no results to write"),

@@ -20,6 +20,9 @@ CASES = [
     (["--target", "U-235", "--neutron", "14MeV"], dict(target="U-235", neutron="14MeV")),
     (["--compound", "Cf-252", "--spontaneous"], dict(compound="Cf-252", spontaneous=True)),
     (["--target", "Th-232", "--proton", "12MeV", "--spin", "2.5"], dict(target="Th-232", proton="12MeV", spin=2.5)),
+    # Chances with protons competing, and a photon.
+    (["--target", "U-238", "--proton", "45MeV"], dict(target="U-238", proton="45MeV")),
+    (["--target", "U-238", "--photon", "13MeV"], dict(target="U-238", photon="13MeV")),
 ]
 
 

@@ -146,7 +146,7 @@ const Refusal Refusals[] = {
     {"/api/scan?target=U-235&neutron=1MeV,xMeV&tables=summary", 400, "neutron", "not a number"},
     {"/api/scan?target=U-235&neutron=1MeV,200MeV&tables=summary", 400, "neutron", "above 100 MeV"},
     {"/api/scan?target=U-235&neutron=1MeV&tables=summary&colour=red", 400, "colour", "unknown parameter"},
-    {"/api/endf?target=U-235&proton=12MeV", 400, "proton", "ENDF-6"},
+    {"/api/endf?target=U-235&alpha=30MeV", 400, "alpha", "ENDF-6"},
     {"/api/endf?compound=U-236&excitation=6MeV", 400, "excitation", "ENDF-6"},
     {"/api/endf?target=U-235&neutron=1MeV,1000keV", 400, "neutron", "two cases"},
     {"/api/endf?target=U-235&neutron=1MeV&tables=summary", 400, "tables", "unknown parameter"},
@@ -232,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Same_Case{"compound=U-236&excitation=6.5MeV", "--compound U-236 --excitation 6.5"},
                       Same_Case{"compound=U-236&above-barrier=1MeV", "--compound U-236 --above-barrier 1"},
                       Same_Case{"target=U-238&alpha=30MeV", "--target U-238 --alpha 30MeV"},
+                      Same_Case{"target=U-238&photon=12MeV", "--target U-238 --photon 12MeV"},
                       Same_Case{"target=U-235&neutron=0.0253eV&isomers=1", "--target U-235 --neutron 0.0253eV --isomers"},
                       Same_Case{"compound=Cf-252&spontaneous&isomers", "--compound Cf-252 --spontaneous --isomers"}));
 
