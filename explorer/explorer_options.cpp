@@ -731,9 +731,13 @@ std::string Table_List_Text() {
 
 std::string Parameter_List_Text() {
     std::string text = "# name built-in unit lowest highest meaning (unit - for a pure number)\n";
-    for (const Parameter_Description& p : Parameter_Descriptions())
-        text += std::string(p.name) + " " + Number_Text(p.built_in) + " " + (p.unit.empty() ? "-" : std::string(p.unit)) +
-                " " + Number_Text(p.lowest) + " " + Number_Text(p.highest) + " " + std::string(p.meaning) + "\n";
+    const std::vector<Named_Parameter>& all = Named_Parameters();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Named_Parameter& p = all[i];
+        text += std::string(p.name) + " " + Number_Text(Built_In_Named_Value(i)) + " " +
+                (p.unit.empty() ? "-" : std::string(p.unit)) + " " + Number_Text(p.lowest) + " " +
+                Number_Text(p.highest) + " " + std::string(p.meaning) + "\n";
+    }
     return text;
 }
 

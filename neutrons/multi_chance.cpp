@@ -54,7 +54,7 @@ double Temperature_Of_Mean(double mean, double U) {
     double low = 0, high = mean;  // the mean is at most 2T
     for (int step = 0; step < 60; ++step) {
         const double T = 0.5 * (low + high);
-        (Mean_Evaporation_Energy(U, U / (T * T)) < mean ? low : high) = T;
+        (Mean_Evaporation_Energy(U, T) < mean ? low : high) = T;
     }
     return 0.5 * (low + high);
 }

@@ -16,9 +16,9 @@ Evaporation Neutron_Cascade::Evaporate(int32_t Z, int32_t A, double excitation, 
         const double S = data_.Separation_Energy(Z, A);
         if (!(E > S)) break;
         const double U = E - S;
-        const double a = data_.Level_Density_Parameter(A - 1);
-        const double kinetic = Mean_Evaporation_Energy(U, a);
-        out.steps[static_cast<std::size_t>(out.neutrons)] = {U, a, kinetic};
+        const double T = data_.Temperature(Z, A - 1, U);
+        const double kinetic = Mean_Evaporation_Energy(U, T);
+        out.steps[static_cast<std::size_t>(out.neutrons)] = {U, T, kinetic};
         out.separation_energy += S;
         out.kinetic_energy += kinetic;
         E = U - kinetic;
@@ -58,11 +58,11 @@ Neutron_Cascade::Threshold_Point Neutron_Cascade::Point_From_Daughter(int32_t Z,
     const double S = data_.Separation_Energy(Z, A);
     if (k == 1) return {S, 0.0};
     const Threshold_Point daughter = Point(Z, A - 1, k - 1);
-    const double a = data_.Level_Density_Parameter(A - 1);
-    const double U = Excitation_For_Residual(daughter.energy, a);
+    const Temperature_Of temperature = [&](double U) { return data_.Temperature(Z, A - 1, U); };
+    const double U = Excitation_For_Residual(daughter.energy, temperature);
     const double E = S + U;
     if (std::isnan(E) || std::isinf(E)) return {INFINITY, INFINITY};
-    return {E, daughter.variance + Evaporation_Energy_Variance(U, a)};
+    return {E, daughter.variance + Evaporation_Energy_Variance(U, temperature(U))};
 }
 
 Fragment_Emission Neutron_Cascade::Emission(int32_t Z, int32_t A, double mean_excitation, double width,

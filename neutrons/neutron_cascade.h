@@ -52,11 +52,11 @@ constexpr std::array<double, Spread_Points> Spread_Weights{2.0 / 3.0, 1.0 / 6.0,
 static_assert(Spread_Weights[1] == Spread_Weights[2], "the pair of points is symmetric");
 
 // One neutron of a cascade: the excitation U above the separation energy
-// of the nucleus that emits it, and the level-density parameter of the
-// daughter, whose temperature sqrt(U / a) shapes its spectrum.
+// of the nucleus that emits it, and the temperature of the daughter at U,
+// which shapes its spectrum.
 struct Emitted_Neutron {
     double excitation_above_separation;  // U (MeV)
-    double level_density;                // a (1/MeV)
+    double temperature;                  // T (MeV)
     double kinetic_energy;               // mean of its spectrum (MeV)
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "neutrons/evaporation.h"
 #include "physics/fission_barriers.h"
 #include "physics/ground_state.h"
 #include "physics/level_density.h"
@@ -35,6 +36,9 @@ constexpr int32_t Remembered_Masses = 400;
 }  // namespace
 
 double Nucleus_Data::Proton_Separation_Energy(int32_t, int32_t) const { return Unknown; }
+double Nucleus_Data::Temperature(int32_t, int32_t A, double U) const {
+    return U > 0 ? std::sqrt(U / Level_Density_Parameter(A)) : 0.0;
+}
 
 Model_Nucleus_Data::Model_Nucleus_Data() : capture_(&printed_) {}
 
@@ -76,6 +80,10 @@ double Model_Nucleus_Data::Level_Density_Parameter(int32_t A) const {
     return U_Level_Param(static_cast<float>(A));
 }
 
+double Model_Nucleus_Data::Temperature(int32_t Z, int32_t A, double U) const {
+    return Fragment_Temperature(A, Shell_Correction(Z, A), U);
+}
+
 double Model_Nucleus_Data::Fission_Barrier(int32_t Z, int32_t A) const {
     if (!In_Tables(Z, A) || A < 1) return Unknown;
     return Watched(Z, A, [&] { return U_Barrier(static_cast<float>(Z), static_cast<float>(A), 1); });
@@ -106,6 +114,10 @@ double Remembered_Nucleus_Data::Separation_Energy(int32_t Z, int32_t A) const {
 
 double Remembered_Nucleus_Data::Level_Density_Parameter(int32_t A) const {
     return Remembered(level_density_, A, [&] { return source_.Level_Density_Parameter(A); });
+}
+
+double Remembered_Nucleus_Data::Temperature(int32_t Z, int32_t A, double U) const {
+    return source_.Temperature(Z, A, U);
 }
 
 double Remembered_Nucleus_Data::Fission_Barrier(int32_t Z, int32_t A) const {

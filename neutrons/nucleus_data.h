@@ -21,6 +21,11 @@ public:
     virtual double Separation_Energy(int32_t Z, int32_t A) const = 0;
     // Fermi-gas level-density parameter a (1/MeV) of a nucleus of mass A.
     virtual double Level_Density_Parameter(int32_t A) const = 0;
+    // Temperature (MeV) of (Z, A) with U > 0 MeV of excitation above its
+    // ground state, the slope of its level density there: the evaporation
+    // spectra of the neutrons that leave it so.  Unless a nucleus says
+    // otherwise, the Fermi gas' sqrt(U / a).
+    virtual double Temperature(int32_t Z, int32_t A, double U) const;
     // Height (MeV) of the fission barrier of (Z, A) above its ground state;
     // infinity where the nucleus has none to give.
     virtual double Fission_Barrier(int32_t Z, int32_t A) const = 0;
@@ -35,7 +40,9 @@ public:
 
 // The model's own: ground-state masses U_Binding (measured where known),
 // level-density parameter U_Level_Param, fission barrier U_Barrier(Z, A, 1)
-// and pairing term U_Pairing.  Needs Prepare_Model() on the calling thread
+// and pairing term U_Pairing; the temperature of the Ignatyuk level density
+// with the model's shell correction U_Shell (Fragment_Temperature of
+// evaporation.h).  Needs Prepare_Model() on the calling thread
 // (the results layer's Calculate does it).  Nuclei outside the nuclear
 // tables (Z 0..136, N 0..203) have no values (infinity).  A nucleus in
 // neither mass table takes the model's liquid-drop mass; the warning the
@@ -51,6 +58,7 @@ public:
 
     double Separation_Energy(int32_t Z, int32_t A) const override;
     double Level_Density_Parameter(int32_t A) const override;
+    double Temperature(int32_t Z, int32_t A, double U) const override;
     double Fission_Barrier(int32_t Z, int32_t A) const override;
     double Pairing_Gap(int32_t Z, int32_t A) const override;
     double Proton_Separation_Energy(int32_t Z, int32_t A) const override;
@@ -85,6 +93,7 @@ public:
     explicit Remembered_Nucleus_Data(const Nucleus_Data& source);
     double Separation_Energy(int32_t Z, int32_t A) const override;
     double Level_Density_Parameter(int32_t A) const override;
+    double Temperature(int32_t Z, int32_t A, double U) const override;
     double Fission_Barrier(int32_t Z, int32_t A) const override;
     double Pairing_Gap(int32_t Z, int32_t A) const override;
     double Proton_Separation_Energy(int32_t Z, int32_t A) const override;

@@ -23,12 +23,34 @@ namespace {
 // energy above the sphere (the calculation's E_Defo).
 struct Side_Shape {
     double deformation = 0, energy = 0;
-    double channel_shell = 0;  // 1 where this side carries the channel's shell
+    double channel_shell = 0;  // how firmly the channel's shell holds this side: 0 (not) to 1
 };
+
+// How firmly its channel's shell holds the fragment of mass A that carries
+// it.  The shell holds the fragments of its own mass range: up to the
+// channel's centre, and on the side towards the symmetric split (where the
+// spherical shell at Z = 50, N = 82 comes in), fully; beyond the centre,
+// away from symmetry, as far as the calculation's mass distribution of the
+// channel reaches, relative to its top (channel 2's flat top of width
+// Shell_2_Width with Gaussian edges, a Gaussian for the others): a heavy
+// fragment far beyond its shell deforms like an open-shell nucleus.
+double Shell_Hold(const Calculation_Result& r, int k, int32_t A) {
+    const Channel_Summary& channel = r.channels[static_cast<std::size_t>(k)];
+    const double beyond = k == 4 ? channel.position - A : A - channel.position;  // channel 4: the light fragment's shell
+    if (!(beyond > 0) || !(channel.mass_width > 0)) return 1.0;
+    const double sigma = channel.mass_width;
+    if (k != 2) return std::exp(-0.5 * (beyond / sigma) * (beyond / sigma));
+    // Channel 2: the flat top convolved with its edges, the high-mass edge
+    // of width sigma, the low-mass edge Width_Ratio_2 sigma.
+    const double half = 0.5 * static_cast<double>(P_Shell_2_Width);
+    const double high = std::sqrt(2.0) * sigma, low = std::sqrt(2.0) * P_Width_Ratio_2 * sigma;
+    auto shape = [&](double x) { return std::erf((half - x) / high) + std::erf((half + x) / low); };
+    return shape(beyond) / shape(0.0);
+}
 
 class Channel_Shapes {
 public:
-    Channel_Shapes(const Calculation_Result& r, int k) {
+    Channel_Shapes(const Calculation_Result& r, int k) : result_(r), channel_(k) {
         const int32_t Z_CN = r.compound.Z;
         for (int side = 0; side < 2; ++side) {
             shapes_[side].resize(static_cast<std::size_t>(Z_CN) + 1);
@@ -45,13 +67,17 @@ public:
         }
     }
 
-    // The shape of the fragment (Z, A) of a compound nucleus of mass A_CN in channel k.
-    Side_Shape Of(int k, int32_t Z, int32_t A, int32_t A_CN) const {
+    // The shape of the fragment (Z, A) of the compound nucleus in the channel.
+    Side_Shape Of(int32_t Z, int32_t A) const {
         const std::size_t z = static_cast<std::size_t>(Z);
         if (z >= shapes_[0].size()) return {};
-        switch (Side_Of(k, A, A_CN)) {
+        switch (Side_Of(channel_, A, result_.compound.A)) {
             case Fragment_Side::one: return shapes_[0][z];
-            case Fragment_Side::two: return shapes_[1][z];
+            case Fragment_Side::two: {
+                Side_Shape s = shapes_[1][z];
+                if (channel_ <= 4) s.channel_shell *= Shell_Hold(result_, channel_, A);
+                return s;
+            }
             case Fragment_Side::both: break;
         }
         const Side_Shape& a = shapes_[0][z];
@@ -61,6 +87,8 @@ public:
     }
 
 private:
+    const Calculation_Result& result_;
+    int channel_;
     std::array<std::vector<Side_Shape>, 2> shapes_;
 };
 
@@ -142,7 +170,7 @@ private:
         Scission_Fragment& s = f.scission;
         s.Z = Z;
         s.A = N + Z;
-        const Side_Shape shape = shapes.Of(k, Z, N + Z, r_.compound.A);
+        const Side_Shape shape = shapes.Of(Z, N + Z);
         s.deformation = shape.deformation;
         s.drop_energy = shape.energy;
         s.channel_shell = shape.channel_shell;
@@ -261,7 +289,7 @@ private:
             for (int32_t j = 0; shaped && j < ev.neutrons; ++j) {
                 const Emitted_Neutron& step = ev.steps[static_cast<std::size_t>(j)];
                 const double U = scale * step.excitation_above_separation;
-                sums_.neutron_spectrum.Add_Neutrons(w, std::sqrt(U * scale / step.level_density), U, per_nucleon);
+                sums_.neutron_spectrum.Add_Neutrons(w, scale * step.temperature, U, per_nucleon);
             }
             // Gamma rays: the rotational energy as collective transitions,
             // the rest of what the neutrons leave as statistical ones.
@@ -276,7 +304,7 @@ private:
                 if (shaped) sums_.gamma_spectrum.Add_Collective_Gammas(w * collective / mean_energy, 2.0 * mean_energy);
             }
             if (statistical > 0) {
-                const double T = std::sqrt(statistical / data_.Level_Density_Parameter(A - ev.neutrons));
+                const double T = data_.Temperature(frag.Z, A - ev.neutrons, statistical);
                 const double mean_energy = Mean_Statistical_Gamma_Energy(statistical, T);
                 number += statistical / mean_energy;
                 if (shaped) sums_.gamma_spectrum.Add_Statistical_Gammas(w * statistical / mean_energy, statistical, T);

@@ -16,8 +16,8 @@
 // fragment follow from the cascade of neutron_cascade.h on its excitation
 // above the yrast line (the rotational energy is left for gamma rays),
 // with the model's own separation energies and level-density parameter
-// and the spread of the neutrons' own kinetic energies; the two fragments'
-// counts are independent, and followed without sampling.
+// and temperatures and the spread of the neutrons' own kinetic energies;
+// the two fragments' counts are independent, and followed without sampling.
 
 #include <array>
 #include <string>
@@ -35,13 +35,13 @@ struct Prompt_Neutron_Parameters {
     // configuration has the tips 1 fm apart): the stubs of the ruptured
     // neck hold the fragments further apart.  Fixed by the mean
     // pre-neutron TKE of U-235 + thermal neutrons.
-    double tip_distance = 3.9829;
+    double tip_distance = 4.0096;
     // Share of the potential energy gained from saddle to scission (the
     // calculation's descent energy, less what a channel entered below its
     // barrier lacks) that the fragments carry as kinetic energy of their
     // relative motion at scission; the calculation dissipates its own share
     // into heat.  Fixed by the prompt nu-bar of Cf-252 spontaneous fission.
-    double pre_scission_kinetic_fraction = 0.1694;
+    double pre_scission_kinetic_fraction = 0.1914;
     // Standard deviation of the TKE of one split over its mean: the
     // fragments' deformations at scission fluctuate between fissions of
     // the same split, each by its share of the deformation energy.
@@ -58,13 +58,13 @@ struct Prompt_Neutron_Parameters {
     // it, and the light fragments' share of the neutrons falls.  Fixed by
     // the mean laboratory energy of the prompt neutrons of U-235 + thermal
     // neutrons.
-    double least_deformation_energy = 3.3144;
+    double least_deformation_energy = 3.9018;
     // Moment of inertia of a cold fragment on its yrast line over that of
     // the rigid sphere: about one half for deformed nuclei at low spin
     // (A. Bohr and B. R. Mottelson, Nuclear Structure II, 1975).  Fixed
     // within that by the prompt nu-bar of U-235 + thermal neutrons: the
     // rotational energy is what the neutrons cannot take.
-    double yrast_inertia_fraction = 0.4803;
+    double yrast_inertia_fraction = 0.4428;
 };
 
 // Input_Error unless every value is a finite number in its range: the tip

@@ -23,8 +23,11 @@
 //     (negative shell correction), the part of the shell correction the
 //     deformation destroys.  The fragment that carries its channel's shell
 //     (the heavy one of channels 1 to 3, the light one of channel 4, both
-//     of channels 5 and 6) sits in that shell's minimum and is held there:
-//     it does not stretch.  Every fragment counts at least a small
+//     of channels 5 and 6) sits in that shell's minimum and is held there
+//     (channel_shell 1): it does not stretch.  Beyond the shell's mass
+//     range the hold fades (channel_shell below 1, prompt_neutrons.cpp),
+//     and the fragment stretches with the part its shell no longer holds.
+//     Every fragment counts at least a small
 //     least_deformation_energy in that proportion (its neck stub).  What
 //     the balance leaves after rotation and intrinsic excitation is the
 //     deformation energy of both.
@@ -62,7 +65,7 @@ struct Scission_Fragment {
     double shell_correction = 0;     // of the ground state (MeV, negative binds more)
     double spin = 0;                 // root-mean-square angular momentum (hbar)
     double intrinsic_excitation = 0; // the calculation's, at scission (MeV)
-    double channel_shell = 0;        // 1 for the fragment that carries its channel's shell, 0 without, 1/2 at symmetry
+    double channel_shell = 0;        // how firmly its channel's shell holds it: 1 fully, 0 not (1/2 each at symmetry)
 };
 
 // What the energy balance gives each fragment.

@@ -84,7 +84,8 @@ private:
     double T_, U_, e_f_, root_, norm_, factor_;
 };
 
-// E^3 exp(-E/T) on 0..U, normalised: its constants once, its density at any E.
+// E^3 exp(-E/T) on 0..U, normalised: its constants once, its density at
+// any E, and its share below E.
 class Statistical_Gammas {
 public:
     Statistical_Gammas(double U, double T) : U_(U), T_(T), norm_(T * Moments_3_4(U / T).third) {}
@@ -93,10 +94,30 @@ public:
         const double t = E / T_;
         return t * t * t * std::exp(-t) / norm_;
     }
+    double Below(double E) const {
+        if (!(E > 0)) return 0.0;
+        return T_ * Moments_3_4(std::min(E, U_) / T_).third / norm_;
+    }
 
 private:
     double U_, T_, norm_;
 };
+
+// The cell of every point of the grid: from the middle between it and the
+// point below to the middle between it and the point above (the grid's
+// ends close the first and the last), so that the trapezoidal rule gives
+// each point its cell's width.
+struct Grid_Cells {
+    std::vector<double> low, high;
+};
+Grid_Cells Make_Cells(const std::vector<double>& E) {
+    Grid_Cells c{std::vector<double>(E.size()), std::vector<double>(E.size())};
+    for (std::size_t i = 0; i < E.size(); ++i) {
+        c.low[i] = i ? 0.5 * (E[i - 1] + E[i]) : E[i];
+        c.high[i] = i + 1 < E.size() ? 0.5 * (E[i] + E[i + 1]) : E[i];
+    }
+    return c;
+}
 
 std::vector<double> Make_Energies() {
     const int decades_points =
@@ -199,17 +220,28 @@ std::vector<double> Spectrum_Sum::Densities(bool normalised) const {
         const double e_f = Node_Step * static_cast<double>(n % Velocity_Nodes);
         add(c.weight, Evaporation_In_Lab(T, T * c.weighted_cut / c.weight, e_f));
     }
+    // The gamma rays' spectra end sharply (the statistical one at its cut,
+    // the collective band at its highest energy), between the grid's
+    // points: each point takes the mean density of its cell, so that the
+    // integral counts every gamma ray.
+    static const Grid_Cells cells = Make_Cells(energies);
+    auto add_cells = [&](double weight, auto below) {
+        for (std::size_t e = 0; e < energies.size(); ++e)
+            if (cells.high[e] > cells.low[e])
+                density[e] += weight * (below(cells.high[e]) - below(cells.low[e])) / (cells.high[e] - cells.low[e]);
+    };
     for (std::size_t n = 0; n < statistical_.size(); ++n) {
         const Cell& c = statistical_[n];
         if (!(c.weight > 0)) continue;
         const double T = First_Temperature + Node_Step * static_cast<double>(n);
-        add(c.weight, Statistical_Gammas(T * c.weighted_cut / c.weight, T));
+        const Statistical_Gammas shape(T * c.weighted_cut / c.weight, T);
+        add_cells(c.weight, [&](double E) { return shape.Below(E); });
     }
     for (std::size_t n = 0; n < collective_.size(); ++n) {
         const Cell& c = collective_[n];
         const double highest = First_Temperature + Node_Step * static_cast<double>(n);
         if (!(c.weight > 0)) continue;
-        add(c.weight, [&](double E) { return E <= highest ? 1.0 / highest : 0.0; });
+        add_cells(c.weight, [&](double E) { return std::min(E, highest) / highest; });
     }
     if (normalised) {
         const double total = Spectrum_Integral(density);

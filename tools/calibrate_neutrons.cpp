@@ -93,10 +93,16 @@ double Solve(Prompt_Neutron_Parameters& p, Set set, Figure figure, double target
 // Fits the tip distance to the U-235 TKE, the pre-scission kinetic
 // fraction to the Cf-252 nu-bar, the least deformation energy to the mean
 // lab energy of the U-235 neutrons and the yrast inertia fraction to the
-// U-235 nu-bar, each in turn until they settle.
+// U-235 nu-bar, each in turn until none moves by more than 1e-5 of itself
+// in a round (the four couple: the tip distance moves the Cf-252 nu-bar).
 Prompt_Neutron_Parameters Fit(const Calculation_Result& u235, const Calculation_Result& cf252) {
     Prompt_Neutron_Parameters p;
-    for (int round = 0; round < 8; ++round) {
+    auto values = [](const Prompt_Neutron_Parameters& q) {
+        return std::vector<double>{q.tip_distance, q.pre_scission_kinetic_fraction, q.least_deformation_energy,
+                                   q.yrast_inertia_fraction};
+    };
+    for (int round = 0; round < 60; ++round) {
+        const std::vector<double> before = values(p);
         Solve(p, [](Prompt_Neutron_Parameters& q, double x) { q.tip_distance = x; },
               [&](const Prompt_Neutron_Parameters& q) { return Emit_Prompt_Neutrons(u235, q).energies.total_kinetic_energy; },
               U235_Kinetic_Energy, 0.0, 10.0, false);
@@ -111,6 +117,10 @@ Prompt_Neutron_Parameters Fit(const Calculation_Result& u235, const Calculation_
         Solve(p, [](Prompt_Neutron_Parameters& q, double x) { q.yrast_inertia_fraction = x; },
               [&](const Prompt_Neutron_Parameters& q) { return Emit_Prompt_Neutrons(u235, q).nu_bar; }, U235_Nu_Bar,
               0.1, 2.0, true);
+        const std::vector<double> after = values(p);
+        bool settled = true;
+        for (std::size_t i = 0; i < after.size(); ++i) settled = settled && std::fabs(after[i] - before[i]) <= 1e-5 * after[i];
+        if (settled) break;
     }
     return p;
 }

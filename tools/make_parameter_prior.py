@@ -119,18 +119,6 @@ def built_in_values(explorer):
     return values
 
 
-PRODUCT = {  # value, unit, lowest, highest: as cases/named_parameters.cpp and neutrons/prompt_neutrons.h
-    "neutrons.tip_distance": (3.9829, "fm", 0.0, 20.0),
-    "neutrons.pre_scission_kinetic_fraction": (0.1694, "", 0.0, 1.0),
-    "neutrons.kinetic_energy_width": (0.04, "", 1e-6, 0.5),
-    "neutrons.shell_deformation_range": (0.3, "", 1e-6, 2.0),
-    "neutrons.least_deformation_energy": (3.3144, "MeV", 1e-6, 20.0),
-    "neutrons.yrast_inertia_fraction": (0.4803, "", 1e-6, 2.0),
-    "chances.saddle_level_density_ratio": (1.0, "", 0.5, 2.0),
-    "chances.neutron_width_energy": (10.0, "MeV", 1.0, 100.0),
-}
-
-
 def sensitivities(explorer, values, folder):
     probe = {"parameters": [{"name": n, "value": values[n][0], "sigma": max(abs(values[n][0]) * 0.02, 0.01)}
                             for n in list(SHAPED_BY) + list(COUNTERPARTS) + list(PHYSICS)]}
@@ -228,7 +216,6 @@ def main():
     output = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "data" / "parameter_prior.json"
     explorer = str(build / "fission-yields-explore")
     values = built_in_values(explorer)
-    values.update(PRODUCT)
     with tempfile.TemporaryDirectory() as scratch:
         g = sensitivities(explorer, values, pathlib.Path(scratch))
     k = collections.Counter(SHAPED_BY.values())

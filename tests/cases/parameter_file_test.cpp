@@ -48,11 +48,12 @@ TEST(NamedParameters, SetTheCoreSetOrTheProductParametersOfTheSettings) {
     const std::vector<Parameter_Change> changes = Changed_Parameters(s);
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(changes[1].name, "neutrons.tip_distance");
-    EXPECT_EQ(changes[1].previous, 3.9829f);
+    const double built_in = fission::Prompt_Neutron_Parameters{}.tip_distance;
+    EXPECT_EQ(changes[1].previous, static_cast<float>(built_in));
     // The built-in value of a product parameter, as a file writes it, leaves the double as it is.
     Case_Settings again;
-    Set_Named_Value(again, Require_Named_Parameter("neutrons.tip_distance"), 3.9829f);
-    EXPECT_EQ(again.neutron_parameters.prompt.tip_distance, 3.9829);
+    Set_Named_Value(again, Require_Named_Parameter("neutrons.tip_distance"), static_cast<float>(built_in));
+    EXPECT_EQ(again.neutron_parameters.prompt.tip_distance, built_in);
     EXPECT_TRUE(Changed_Parameters(again).empty());
 }
 

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cases/named_parameters.h"
 #include "endf/endf_reader.h"
 #include "presentation/program_version.h"
 
@@ -407,8 +408,9 @@ TEST_F(Program_Test, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.out, "fission-yields-explore " + std::string(fission::Program_Version()) + "\n");
     const Program_Run parameters = Explore({"--list-parameters"});
     EXPECT_EQ(parameters.status, 0);
-    // A heading, then name, built-in value, unit, range and meaning of each.
-    ASSERT_EQ(Lines(parameters.out).size(), 70u);
+    // A heading, then name, built-in value, unit, range and meaning of each:
+    // the calculation's 69, then the products'.
+    ASSERT_EQ(Lines(parameters.out).size(), 1 + fission::Named_Parameters().size());
     EXPECT_EQ(Lines(parameters.out)[1], "P_Z_Pos_1_Shift -0.171001405 - -5 5 additive term of Z_Pos_1 (proton number)");
     EXPECT_EQ(Lines(parameters.out)[7], "P_Curv_1 0.381445289 MeV/Z^2 0.001 5 curvature (MeV per unit charge squared) "
                                         "of the channel-1 valley");

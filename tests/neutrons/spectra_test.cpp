@@ -45,7 +45,7 @@ TEST(LabSpectrum, OfOneEnergyIsFlatBetweenTheKinematicLimits) {
 TEST(LabSpectrum, OfTheEvaporationSpectrumIsItsBandsSummed) {
     // eps exp(-eps/T) cut at U, moving at e_f per nucleon: the closed form
     // against the flat bands of thin slices of the spectrum.
-    const double T = 0.8, U = 6.0, e_f = 0.7, a = U / (T * T);
+    const double T = 0.8, U = 6.0, e_f = 0.7;
     const double norm = Integral([&](double x) { return x * std::exp(-x / T); }, 0.0, U);
     for (double E : {0.01, 0.2, 1.0, 2.5, 5.0, 9.0}) {
         const double sliced = Integral(
@@ -57,7 +57,7 @@ TEST(LabSpectrum, OfTheEvaporationSpectrumIsItsBandsSummed) {
     const double highest = std::pow(std::sqrt(U) + std::sqrt(e_f), 2);
     EXPECT_NEAR(Integral(density, 1e-9, highest), 1.0, 1e-6);
     EXPECT_NEAR(Integral([&](double E) { return E * density(E); }, 1e-9, highest),
-                Mean_Evaporation_Energy(U, a) + e_f, 1e-5);
+                Mean_Evaporation_Energy(U, T) + e_f, 1e-5);
 }
 
 TEST(SpectrumSum, KeepsTheWeightsAndTheMeans) {
@@ -67,8 +67,7 @@ TEST(SpectrumSum, KeepsTheWeightsAndTheMeans) {
     Spectrum_Sum sum;
     sum.Add_Neutrons(1.0, 0.725, 8.0, 0.5);
     sum.Add_Neutrons(1.0, 1.025, 8.0, 1.0);
-    const double expected = 0.5 * (Mean_Evaporation_Energy(8.0, 8.0 / (0.725 * 0.725)) + 0.5 +
-                                   Mean_Evaporation_Energy(8.0, 8.0 / (1.025 * 1.025)) + 1.0);
+    const double expected = 0.5 * (Mean_Evaporation_Energy(8.0, 0.725) + 0.5 + Mean_Evaporation_Energy(8.0, 1.025) + 1.0);
     EXPECT_NEAR(Spectrum_Integral(sum.Densities(false)), 2.0, 1e-2);  // the grid's trapezoidal rule
     EXPECT_NEAR(Spectrum_Integral(sum.Densities(true)), 1.0, 1e-12);
     EXPECT_NEAR(Spectrum_Mean_Energy(sum.Densities(true)), expected, 5e-3);
@@ -78,6 +77,14 @@ TEST(SpectrumSum, KeepsTheWeightsAndTheMeans) {
     gammas.Add_Statistical_Gammas(3.0, 4.0, 0.5);
     gammas.Add_Collective_Gammas(2.0, 1.5);
     EXPECT_NEAR(Spectrum_Integral(gammas.Densities(false)), 5.0, 5e-2);
+    // Their sharp ends between the grid's points cost nothing: a cut
+    // spectrum and a band on nodes of the parameters, ending between two
+    // points, keep their gamma rays (the band less its part below 1 keV).
+    Spectrum_Sum cut, band;
+    cut.Add_Statistical_Gammas(1.0, 0.37, 0.125);
+    band.Add_Collective_Gammas(1.0, 0.525);
+    EXPECT_NEAR(Spectrum_Integral(cut.Densities(false)), 1.0, 1e-9);
+    EXPECT_NEAR(Spectrum_Integral(band.Densities(false)), 1.0 - 1e-3 / 0.525, 1e-9);
     EXPECT_EQ(Spectrum_Sum().Densities(true), std::vector<double>(Spectrum_Energies().size(), 0.0));
 }
 

@@ -75,7 +75,9 @@ def test_parameter_files_and_their_refusals(tmp_path):
     good.write_text(json.dumps({"parameters": [{"name": "P_Curv_1", "value": 0.5},
                                                {"name": "neutrons.tip_distance", "value": 4.5}]}))
     r = fy.calculate("U-235", neutron="0.0253eV", parameters_file=good)
-    assert r.parameters == {"P_Curv_1": (0.5, pytest.approx(0.3814453, rel=1e-6)), "neutrons.tip_distance": (4.5, pytest.approx(3.9829, rel=1e-6))}
+    built_in = {p["name"]: p["value"] for p in json.load(open(fy.prior_path()))["parameters"]}
+    assert r.parameters == {"P_Curv_1": (0.5, pytest.approx(0.3814453, rel=1e-6)),
+                            "neutrons.tip_distance": (4.5, pytest.approx(built_in["neutrons.tip_distance"], rel=1e-6))}
     assert fy.read_parameter_file(good)["names"] == ["P_Curv_1", "neutrons.tip_distance"]
     bad = tmp_path / "bad.json"
     bad.write_text(json.dumps({"parameters": [{"name": "P_Nope", "value": 1}]}))
