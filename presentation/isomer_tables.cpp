@@ -83,7 +83,7 @@ Table Chain_Yield_Table(const Isomer_Result& isomers, const std::string& kind, c
 
 Table Decay_Summary(const Isomer_Result& isomers, const Yield_Scale& scale) {
     Value_List list{{"decay_summary", "Beta decay of the post-neutron products", {}, {}, {}}};
-    list.Add("delayed_neutrons", "per fission", "delayed nu", isomers.decay.delayed_neutrons);
+    list.Add("delayed_neutrons", "neutrons per fission", "delayed nu", isomers.decay.delayed_neutrons);
     list.Add("lost_yield", scale.Unit(), "lost", scale(isomers.decay.lost_yield));
     return list.table;
 }
@@ -97,12 +97,11 @@ Table Precursor_Table(const Decay_Table& decay_data, const Delayed_Neutron_Data&
             "Delayed-neutron precursors of the independent yields " + kind +
                 ", most neutrons first, those giving 0.1 % of nu_d or more: the state (FPS), its cumulative yield, "
                 "its neutrons per decay P_n (beta-2n counted twice), half-life, CY * P_n and its share of nu_d",
-            {Key::Z, Key::N, Key::A},
-            {{"fps", All_Channels, "", "FPS"},
-             {"cumulative_yield", All_Channels, scale.Unit(), "CY"},
+            {Key::Z, Key::N, Key::A, Key::FPS},
+            {{"cumulative_yield", All_Channels, scale.Unit(), "CY"},
              {"neutrons_per_decay", All_Channels, "", "P_n"},
              {"half_life", All_Channels, "s", "T1/2"},
-             {"delayed_neutrons", All_Channels, "per fission", "CY*P_n"},
+             {"delayed_neutrons", All_Channels, "neutrons per fission", "CY*P_n"},
              {"share_of_delayed_neutrons", All_Channels, "fraction", "share"}},
             {}};
     for (const Precursor& p : delayed.precursors) {
@@ -110,8 +109,8 @@ Table Precursor_Table(const Decay_Table& decay_data, const Delayed_Neutron_Data&
         if (share < Smallest_Precursor_Share) break;
         const Decay_Nuclide* nuclide = decay_data.Find_Nuclide(p.state.Z, p.state.A);
         const std::optional<int32_t> fps = nuclide ? nuclide->Fps_Of(p.state.state) : std::nullopt;
-        t.rows.push_back({{p.state.Z, p.state.A - p.state.Z, p.state.A},
-                          {static_cast<float>(fps.value_or(-1)), scale(p.cumulative_yield),
+        t.rows.push_back({{p.state.Z, p.state.A - p.state.Z, p.state.A, fps.value_or(-1)},
+                          {scale(p.cumulative_yield),
                            static_cast<float>(p.neutrons_per_decay), static_cast<float>(p.half_life_s),
                            static_cast<float>(p.neutrons), static_cast<float>(share)}});
     }
@@ -138,7 +137,7 @@ Table Delayed_Neutron_Group_Table(const Delayed_Neutron_Data& delayed, const std
                          " (six groups; eight of the fixed half-lives 55.6, 24.5, 16.3, 5.21, 2.37, 1.04, 0.424, "
                          "0.195 s), longest-lived first, with the fit's largest relative deviation there",
                      {}, {}, {}}};
-    list.Add("delayed_neutrons", "per fission", "nu_d", delayed.nu_d);
+    list.Add("delayed_neutrons", "neutrons per fission", "nu_d", delayed.nu_d);
     if (delayed.six_groups) Add_Groups(list, "six", "6 groups:", *delayed.six_groups);
     if (delayed.eight_groups) Add_Groups(list, "eight", "8 groups:", *delayed.eight_groups);
     return list.table;

@@ -16,7 +16,7 @@ program_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang clang-tools-14 libclang-rt-14-dev
-    python3-pytest python3-matplotlib mypy git
+    python3-pytest python3-matplotlib python3-jsonschema mypy git
     libopenmpi-dev openmpi-bin
     chromium locales
 )
