@@ -172,7 +172,7 @@ def main(explore, source, work):
         "--target", "U-235", "--neutron", "14MeV", "--samples", "2", "--tables", "uncertainty_summary",
         "--format", "json"]))
     c.check_document("percent.json", c.run("percent.json", [
-        "--target", "U-238", "--proton", "30MeV", "--isomers", "--percent", "--format", "json"]), percent=True)
+        "--target", "Th-232", "--proton", "40MeV", "--isomers", "--percent", "--format", "json"]), percent=True)
     c.check_document("summary.json", c.run("summary.json", [*chances, "--summary", "--format", "json"]))
     c.check_everything_documented_is_written()
     for failure in c.failures:
