@@ -329,9 +329,8 @@ TEST(Thermal_U235_Isomers, TheDelayedNeutronTablesSumToNuDAndTheGroupsFollowTheE
 }
 
 // The classic pairs within a factor two of the evaluated file, at each of
-// its energies.  At thermal, Sn-121m (0.63 against 0.07, which the same
-// file raises to 0.74 at 0.5 MeV) and Ag-110m (0.49 against 1: the file
-// gives its ground state no yield) are not.
+// its energies.  At thermal, Sn-121m (0.71 against 0.07, which the same
+// file raises to 0.74 at 0.5 MeV) is not.
 struct Ratio_Case {
     double energy_MeV;
     std::size_t within_factor_two;
@@ -356,7 +355,7 @@ TEST_P(Isomeric_Ratios, OfTheClassicPairsAgreeWithTheFileWithinAFactorTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(U235, Isomeric_Ratios,
-                         testing::Values(Ratio_Case{0.0253e-6, 4}, Ratio_Case{0.5, 6}, Ratio_Case{14.0, 6}));
+                         testing::Values(Ratio_Case{0.0253e-6, 5}, Ratio_Case{0.5, 6}, Ratio_Case{14.0, 6}));
 
 TEST(Thermal_U235_Isomers, TheEndf6FileHasIsomersAndCumulativeYieldsAndReadsBack) {
     const Case_Result r = Calculate_Case(Thermal_U235, With_Isomers());
