@@ -26,15 +26,15 @@
 // them); the split does not use them, since the calculation sets a
 // fragment's spin by its intrinsic excitation at scission, and energy
 // sorting leaves the light fragments of the asymmetric channels cold there
-// (U-235 + thermal neutrons: below 0.1 MeV up to A = 97, against 8 to 17
-// MeV once their deformation has relaxed), so their spins, about 3 hbar,
+// (U-235 + thermal neutrons: below 0.1 MeV up to A = 97, against 6 to 12
+// MeV there once their deformation has relaxed), so their spins, about 3 hbar,
 // are those of a cold nucleus whose inertia pairing reduces.  Measured
 // fragment spins (J. N. Wilson et al., Nature 590 (2021) 566) are
 // uncorrelated between the partners, those of the light fragments like the
 // heavy ones', and rise with mass in each group as the prompt neutrons do:
 // the spin goes with the fragment's excitation after scission, not with
-// its heat at scission.  For the heavy fragments, whose excitation is
-// largely heat at scission, the two agree within 10 %.
+// its heat at scission.  For the heavy fragments, which keep 3 to 4 MeV of
+// heat at scission (a third of their excitation), the two agree within 10 %.
 // Each prompt neutron changes the fragment's mean-square spin as the
 // statistical model of evaporation has it (T. Ericson, Adv. Phys. 9 (1960)
 // 425): the neutron leaves with orbital angular momentum l, whose spread a
