@@ -53,9 +53,11 @@ void Add_Source(Spin_Sums& sums, const Spin_Source& source, const Nucleus_Data& 
             const double nu = std::max(0.0, source.neutrons->nu.At(N, Z));
             const int32_t fewer = static_cast<int32_t>(std::floor(nu));
             const double more_share = nu - fewer;
-            const Emitting_Fragment f{
-                N, Z, Rms_Spin_At(r, cell),
-                Temperature(source.neutrons->excitation.At(N, Z), nuclei.Level_Density_Parameter(N + Z))};
+            const double excitation = source.neutrons->excitation.At(N, Z);
+            const double spin_square =
+                2 * Spin_Cutoff_Square(N + Z, excitation, Half_Deuteron_Pairing(nuclei, Z, N + Z));
+            const Emitting_Fragment f{N, Z, std::sqrt(spin_square),
+                                      Temperature(excitation, nuclei.Level_Density_Parameter(N + Z))};
             Add_Fragment(sums, f, yield * (1 - more_share), fewer);
             Add_Fragment(sums, f, yield * more_share, fewer + 1);
         }
@@ -136,6 +138,18 @@ Decay_Data Read_Decay_Data_Choice(std::string_view word, const std::string& what
     throw Input_Error(what + " is " + Evaluated_Decay_Data_Word + " (the ENDF/B-VIII.1 decay sublibrary, NUBASE2020 "
                       "where it has no data) or " + Nubase_Decay_Data_Word + " (NUBASE2020 alone), not " +
                       Quoted(word));
+}
+
+double Half_Deuteron_Pairing(const Nucleus_Data& nuclei, int32_t Z, int32_t A) {
+    // The masses' pairing terms lower them: M = M_smooth - P.
+    return (2 * nuclei.Pairing_Gap(Z, A) - nuclei.Pairing_Gap(Z + 1, A + 2) - nuclei.Pairing_Gap(Z - 1, A - 2)) / 4;
+}
+
+double Spin_Cutoff_Square(int32_t A, double excitation, double half_deuteron_pairing) {
+    const double above_pairing = excitation - half_deuteron_pairing;
+    if (!(above_pairing > 0)) return 0.0;
+    return Spin_Cutoff_Coefficient * std::pow(static_cast<double>(A), Spin_Cutoff_Mass_Exponent) *
+           std::pow(above_pairing, Spin_Cutoff_Energy_Exponent);
 }
 
 double Spin_Square_After_Neutron(double spin_square, int32_t A, double T) {

@@ -7,13 +7,38 @@
 // sublibrary of ENDF/B-VIII.1 with NUBASE2020 for the nuclides it lacks, or
 // NUBASE2020 alone (Decay_Data; decay_table.h).
 //
-// The spin of a product.  The calculation gives every pre-neutron fragment
-// of every channel its root-mean-square angular momentum J_rms; over the
-// channels they combine as the yield-weighted mean of J^2.  Each prompt
-// neutron changes the fragment's mean-square spin as the statistical model
-// of evaporation has it (T. Ericson, Adv. Phys. 9 (1960) 425): the neutron
-// leaves with orbital angular momentum l, whose spread a black-disk
-// transmission gives from its energy and the fragment's radius,
+// The spin of a product.  Each pre-neutron fragment's spins are those of
+// its levels at its initial excitation E* (the prompt-neutron layer's mean
+// initial excitation: intrinsic, deformation and rotational energy, the
+// deformation energy turned to heat once the fragment has relaxed from its
+// scission shape), the spin distribution of the level density
+//     rho(J) ~ (2J + 1) exp(-(J + 1/2)^2 / (2 sigma^2)),
+//     sigma^2 = 0.391 A^0.675 (E* - Pa'/2)^0.312   (hbar^2, E* in MeV),
+// the spin cut-off that T. von Egidy and D. Bucurescu (Phys. Rev. C 80
+// (2009) 054310) found from the spins of the low-lying levels and the
+// neutron resonances of 310 nuclei (nothing of fission), Pa' the deuteron
+// pairing energy (M(Z+1, A+2) - 2 M(Z, A) + M(Z-1, A-2)) / 2, here of the
+// pairing terms of the model's masses (Pairing_Gap: Pa'/2 = +Delta for
+// even-even, 0 for odd-A, -Delta for odd-odd nuclei).  Its mean of
+// J(J + 1) is 2 sigma^2 - 1/4; J_rms^2 = 2 sigma^2 is taken for it, so that
+// the split below takes sigma itself.
+// The calculation's own spins stay as they are (the energy balance takes
+// them); the split does not use them, since the calculation sets a
+// fragment's spin by its intrinsic excitation at scission, and energy
+// sorting leaves the light fragments of the asymmetric channels cold there
+// (U-235 + thermal neutrons: below 0.1 MeV up to A = 97, against 6 to 12
+// MeV there once their deformation has relaxed), so their spins, about 3 hbar,
+// are those of a cold nucleus whose inertia pairing reduces.  Measured
+// fragment spins (J. N. Wilson et al., Nature 590 (2021) 566) are
+// uncorrelated between the partners, those of the light fragments like the
+// heavy ones', and rise with mass in each group as the prompt neutrons do:
+// the spin goes with the fragment's excitation after scission, not with
+// its heat at scission.  For the heavy fragments, which keep 3 to 4 MeV of
+// heat at scission (a third of their excitation), the two agree within 10 %.
+// Each prompt neutron changes the fragment's mean-square spin as the
+// statistical model of evaporation has it (T. Ericson, Adv. Phys. 9 (1960)
+// 425): the neutron leaves with orbital angular momentum l, whose spread a
+// black-disk transmission gives from its energy and the fragment's radius,
 //     <l(l+1)> = (kR)^2 / 2,  k^2 = 2 m_n eps / hbar^2,  R = 1.2 A^(1/3) fm,
 // eps = 2 T the mean energy of an evaporation spectrum at the fragment's
 // temperature T = sqrt(E* / a) (its mean initial excitation and the model's
@@ -67,6 +92,10 @@
 
 namespace fission {
 
+// The level density's spin cut-off of von Egidy and Bucurescu (2009), above.
+constexpr double Spin_Cutoff_Coefficient = 0.391;      // hbar^2
+constexpr double Spin_Cutoff_Mass_Exponent = 0.675;
+constexpr double Spin_Cutoff_Energy_Exponent = 0.312;  // of the excitation in MeV
 constexpr double Rigid_Inertia_Coefficient = 0.01389;  // hbar^2/MeV per A^(5/3): (2/5) m_u (1.2 fm)^2
 constexpr double Neutron_Radius_Parameter_fm = 1.2;
 constexpr double Hbar_Squared_Over_Two_Neutron_Masses = 20.7355;  // MeV fm^2
@@ -117,12 +146,19 @@ struct Spin_Source {
     double weight;
 };
 
+// Pa' / 2 (MeV) of (Z, A) from the pairing terms of `nuclei`' masses.
+double Half_Deuteron_Pairing(const Nucleus_Data& nuclei, int32_t Z, int32_t A);
+
+// sigma^2 (hbar^2) of the levels of a nucleus of mass A at excitation E*
+// (MeV), given Pa' / 2: 0 at or below E* = Pa' / 2.
+double Spin_Cutoff_Square(int32_t A, double excitation, double half_deuteron_pairing);
+
 // <J^2> after one neutron from a fragment of mass A at temperature T (MeV).
 double Spin_Square_After_Neutron(double spin_square, int32_t A, double T);
 
 // The rms spin (hbar) of every post-neutron product the sources reach, as
-// described above, the level-density parameters from `nuclei`; 0 where no
-// fragment reaches it.
+// described above, the level-density parameters and pairing terms from
+// `nuclei`; 0 where no fragment reaches it.
 Nuclide_Table Post_Neutron_Rms_Spin(const std::vector<Spin_Source>& sources, const Nucleus_Data& nuclei);
 
 // sigma = J_rms / sqrt(2), at least Smallest_Spin_Width.

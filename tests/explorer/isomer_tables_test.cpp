@@ -48,13 +48,13 @@ struct Made_Up_Nuclei final : Nucleus_Data {
     double Pairing_Gap(int32_t, int32_t) const override { return 0; }
 };
 
-// One pre-neutron fragment (N, Z) = (80, 52) in two channels, its nu given,
-// at 13.2 MeV: T = sqrt(13.2 / 13.2) = 1 MeV.
+// One pre-neutron fragment (N, Z) = (80, 52) in two channels of the given
+// spins, its nu given, at 13.2 MeV: T = sqrt(13.2 / 13.2) = 1 MeV.
 struct One_Fragment {
     Calculation_Result fragments;
     Post_Neutron_Result neutrons;
 
-    One_Fragment(double nu, double spin_0, double spin_1) {
+    One_Fragment(double nu, double spin_0, double spin_1, double excitation = 13.2) {
         Clear_Nuclide_Tables(fragments, {80, 80, 52, 52});
         fragments.channel_yield[0] = {0.5f};
         fragments.channel_yield[1] = {0.5f};
@@ -64,9 +64,15 @@ struct One_Fragment {
         neutrons.nu = Nuclide_Table(fragments.box);
         neutrons.nu.Set(80, 52, nu);
         neutrons.excitation = Nuclide_Table(fragments.box);
-        neutrons.excitation.Set(80, 52, 13.2);
+        neutrons.excitation.Set(80, 52, excitation);
     }
 };
+
+// J_rms^2 = 2 sigma^2 of the spin cut-off of von Egidy and Bucurescu by
+// hand, for a nucleus without pairing.
+double Levels_Spin_Square(int32_t A, double excitation) {
+    return 2 * 0.391 * std::pow(A, 0.675) * std::pow(excitation, 0.312);
+}
 
 // One neutron from A at T = 1 MeV by hand: eps = 2 MeV, k^2 = 2 / 20.7355
 // fm^-2, R = 1.2 A^(1/3) fm, sigma_l^2 = k^2 R^2 / 6, sigma_r^2 =
@@ -86,29 +92,64 @@ TEST(Post_Neutron_Spin, ANeutronDrawsTheSpinTowardTheResidualsLevelDensity) {
     EXPECT_EQ(Spin_Square_After_Neutron(10, 100, 0.0), 10);  // a cold fragment emits nothing to change it
 }
 
-TEST(Post_Neutron_Spin, ChannelsCombineAsMeanSquareAndEachNeutronChangesIt) {
+TEST(Post_Neutron_Spin, SpinCutoffOfTheLevelsAboveHalfTheDeuteronPairing) {
+    struct Case {
+        int32_t A;
+        double excitation, half_pairing, sigma_square;
+    };
+    for (const Case& c : {Case{100, 10.0, 0.0, 0.391 * std::pow(100, 0.675) * std::pow(10.0, 0.312)},
+                          Case{140, 8.0, 1.0, 0.391 * std::pow(140, 0.675) * std::pow(7.0, 0.312)},
+                          Case{90, 5.0, -1.25, 0.391 * std::pow(90, 0.675) * std::pow(6.25, 0.312)},
+                          Case{100, 1.0, 1.0, 0.0}, Case{100, 0.5, 1.0, 0.0}, Case{100, 0.0, 0.0, 0.0}})
+        EXPECT_NEAR(Spin_Cutoff_Square(c.A, c.excitation, c.half_pairing), c.sigma_square, 1e-12)
+            << "A " << c.A << ", E* " << c.excitation << ", Pa'/2 " << c.half_pairing;
+}
+
+// Pairing terms as the model's masses have them: 2 Delta for even-even, Delta
+// for odd-A, 0 for odd-odd nuclei, Delta = 1 MeV for every A.
+struct Paired_Nuclei final : Nucleus_Data {
+    double Separation_Energy(int32_t, int32_t) const override { return 6; }
+    double Level_Density_Parameter(int32_t A) const override { return A / 10.0; }
+    double Fission_Barrier(int32_t, int32_t) const override { return 30; }
+    double Pairing_Gap(int32_t Z, int32_t A) const override { return (Z % 2 == 0) + ((A - Z) % 2 == 0); }
+};
+
+TEST(Post_Neutron_Spin, HalfTheDeuteronPairingIsDeltaForEvenEvenAndMinusDeltaForOddOdd) {
+    const Paired_Nuclei nuclei;
+    EXPECT_DOUBLE_EQ(Half_Deuteron_Pairing(nuclei, 52, 132), 1.0);   // even-even
+    EXPECT_DOUBLE_EQ(Half_Deuteron_Pairing(nuclei, 53, 132), -1.0);  // odd-odd
+    EXPECT_DOUBLE_EQ(Half_Deuteron_Pairing(nuclei, 52, 131), 0.0);   // odd N
+    EXPECT_DOUBLE_EQ(Half_Deuteron_Pairing(nuclei, 53, 131), 0.0);   // odd Z
+}
+
+TEST(Post_Neutron_Spin, LevelsAtTheInitialExcitationWhateverTheChannelsSpinsAndEachNeutronChangesThem) {
     struct Expected {
         double nu;
         int32_t N_after;
         double rms;
     };
-    // Channels of J 2 and 4, equal yields: J_rms = sqrt(10) before the neutrons.
-    const double J = std::sqrt(10.0), one = std::sqrt(One_Neutron(10, 132)),
-                 two = std::sqrt(One_Neutron(One_Neutron(10, 132), 131));
+    const double J2 = Levels_Spin_Square(132, 13.2), J = std::sqrt(J2), one = std::sqrt(One_Neutron(J2, 132)),
+                 two = std::sqrt(One_Neutron(One_Neutron(J2, 132), 131));
     for (const Expected& e : {Expected{0.0, 80, J}, Expected{1.0, 79, one}, Expected{1.5, 79, one},
-                              Expected{1.5, 78, two}}) {
-        const One_Fragment f(e.nu, 2.0, 4.0);
-        const Nuclide_Table rms = Post_Neutron_Rms_Spin({{&f.fragments, &f.neutrons, 1.0}}, Made_Up_Nuclei());
-        EXPECT_NEAR(rms.At(e.N_after, 52), e.rms, 1e-6) << "nu " << e.nu << ", N after " << e.N_after;
-    }
+                              Expected{1.5, 78, two}})
+        for (const auto& [spin_0, spin_1] : {std::pair{2.0, 4.0}, std::pair{0.5, 0.5}}) {
+            const One_Fragment f(e.nu, spin_0, spin_1);
+            const Nuclide_Table rms = Post_Neutron_Rms_Spin({{&f.fragments, &f.neutrons, 1.0}}, Made_Up_Nuclei());
+            EXPECT_NEAR(rms.At(e.N_after, 52), e.rms, 1e-6)
+                << "nu " << e.nu << ", N after " << e.N_after << ", channels' spins " << spin_0 << ", " << spin_1;
+        }
+    // A fragment without excitation above its pairing has no spin to share.
+    const One_Fragment cold(0.0, 3.0, 3.0, 0.0);
+    EXPECT_EQ(Post_Neutron_Rms_Spin({{&cold.fragments, &cold.neutrons, 1.0}}, Made_Up_Nuclei()).At(80, 52), 0.0);
 }
 
 TEST(Post_Neutron_Spin, ProductsOfSeveralFragmentsTakeTheirWeightedRms) {
-    const One_Fragment low(0.0, 1.0, 1.0), high(0.0, 3.0, 3.0);
+    const One_Fragment low(0.0, 1.0, 1.0, 4.0), high(0.0, 1.0, 1.0, 16.0);
     const Nuclide_Table rms =
         Post_Neutron_Rms_Spin({{&low.fragments, &low.neutrons, 0.75}, {&high.fragments, &high.neutrons, 0.25}},
                               Made_Up_Nuclei());
-    EXPECT_NEAR(rms.At(80, 52), std::sqrt(0.75 * 1 + 0.25 * 9), 1e-6);
+    EXPECT_NEAR(rms.At(80, 52), std::sqrt(0.75 * Levels_Spin_Square(132, 4) + 0.25 * Levels_Spin_Square(132, 16)),
+                1e-6);
 }
 
 // Xe-135: ground state 3/2+, isomer 11/2- at 527 keV.
@@ -288,9 +329,8 @@ TEST(Thermal_U235_Isomers, TheDelayedNeutronTablesSumToNuDAndTheGroupsFollowTheE
 }
 
 // The classic pairs within a factor two of the evaluated file, at each of
-// its energies.  At thermal, Sn-121m (0.63 against 0.07, which the same
-// file raises to 0.74 at 0.5 MeV) and Ag-110m (0.49 against 1: the file
-// gives its ground state no yield) are not.
+// its energies.  At thermal, Sn-121m (0.71 against 0.07, which the same
+// file raises to 0.74 at 0.5 MeV) is not.
 struct Ratio_Case {
     double energy_MeV;
     std::size_t within_factor_two;
@@ -315,7 +355,7 @@ TEST_P(Isomeric_Ratios, OfTheClassicPairsAgreeWithTheFileWithinAFactorTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(U235, Isomeric_Ratios,
-                         testing::Values(Ratio_Case{0.0253e-6, 4}, Ratio_Case{0.5, 6}, Ratio_Case{14.0, 6}));
+                         testing::Values(Ratio_Case{0.0253e-6, 5}, Ratio_Case{0.5, 6}, Ratio_Case{14.0, 6}));
 
 TEST(Thermal_U235_Isomers, TheEndf6FileHasIsomersAndCumulativeYieldsAndReadsBack) {
     const Case_Result r = Calculate_Case(Thermal_U235, With_Isomers());
