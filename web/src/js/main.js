@@ -388,7 +388,7 @@ async function update() {
     const drawn = Math.round(performance.now() - started);
     const server = calculated.serverMilliseconds === null ? '' : `calculation ${calculated.serverMilliseconds.toFixed(0)} ms; `;
     setStatus(`${server}answered and drawn in ${drawn} ms`);
-    if (state.samples !== '0' && !(await renderBand(caseDoc, query, request))) return;
+    if (state.samples !== '0' && !(await renderBand(caseDoc, request))) return;
     history.replaceState(null, '', addressOfState());
     els.panels.dataset.renders = String(++page.renders);
     rescanIfSystemChanged();
@@ -549,8 +549,11 @@ async function renderNuclides() {
 // Asks for the case with the band's samples (only once the case is drawn,
 // so that a slider dragged does not ask for the samples of every step) and
 // redraws the plots with the band; false when a newer case is on its way.
+// The samples are calculated without the isomers, which share each
+// product's yield among its states and leave Y(A) and Y(Z) as they are.
 // A band that cannot be calculated leaves the plots without it and says why.
-async function renderBand(caseDoc, query, request) {
+async function renderBand(caseDoc, request) {
+  const query = caseQuery(state);
   const started = performance.now();
   const drawn = els.status.textContent;
   setStatus(`Sampling ${state.samples} parameter sets for the uncertainty band…`, 'busy');
