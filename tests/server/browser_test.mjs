@@ -642,6 +642,10 @@ async function uncertaintyBand(page) {
       `${plot}: the band holds the drawn ${curve} at each of its ${inside.length} keys and has a width`);
   }
   check(new URL(page.url()).searchParams.get('samples') === '8', 'the address keeps the band\'s samples');
+  const sizes = await page.evaluate(() => performance.getEntriesByType('resource').filter((e) => e.name.includes('samples=8'))
+    .map((e) => ({ encoded: e.encodedBodySize, decoded: e.decodedBodySize })));
+  check(sizes.length > 0 && sizes.every((e) => e.encoded > 0 && e.encoded < e.decoded / 2),
+    `the band's answer arrives gzipped (${sizes.map((e) => `${e.encoded} bytes for ${e.decoded}`).join(', ')})`);
   await page.addStyleTag({ content: '.top { position: static !important; }' });
   await screenshot(page, 'section:has(#mass-plot)', 'uncertainty-band.png');
   await page.addStyleTag({ content: '.top { position: sticky !important; }' });
