@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "cases/sampled_case.h"
+#include "input/input_error.h"
+#include "presentation/uncertainty_tables.h"
 #include "results/case.h"
 #include "server/calculation_query.h"
 
@@ -15,7 +18,20 @@ const Case Warm_Up_Case{{92, 235}, Projectile::neutron, 2.53e-8, 0.0};
 
 std::string Cache_Key(const Calculation_Request& request) {
     return Canonical_Case_Key(request.input) + (request.isomers ? " isomers" : "") +
-           (request.isomers && request.delayed_neutron_groups ? " groups" : "");
+           (request.isomers && request.delayed_neutron_groups ? " groups" : "") +
+           (request.samples > 0
+                ? " samples " + std::to_string(request.samples) + " seed " + std::to_string(request.seed)
+                : "");
+}
+
+// The quantities of calculation k of the plan (k >= 1: a sample), or why it has none.
+Quantities_Outcome Sample_Outcome(const Case& c, const Sampling_Plan& plan, std::size_t k,
+                                  const Case_Settings& settings) {
+    try {
+        return {Quantities_Of(Calculate_Case(c, plan.Settings_Of(k, settings))), ""};
+    } catch (const std::exception& e) {
+        return {std::nullopt, e.what()};
+    }
 }
 
 }  // namespace
@@ -112,6 +128,39 @@ std::shared_ptr<const Isomer_Settings> Calculation_Service::Decay_Data() {
     return decay_data_;
 }
 
+std::shared_ptr<const Parameter_Distribution> Calculation_Service::Prior() {
+    std::call_once(prior_read_, [this] {
+        try {
+            prior_ = std::make_shared<const Parameter_Distribution>(
+                Distribution_Of(Read_Parameter_File(Default_Prior_Path()), "the prior data/parameter_prior.json"));
+        } catch (const Input_Error& e) {
+            throw std::runtime_error(std::string("the prior of the model's parameters cannot be read: ") + e.what());
+        }
+    });
+    return prior_;
+}
+
+void Calculation_Service::Add_Samples(const Calculation_Request& request, const Case_Settings& settings,
+                                      const Case_Result& central, Case_Report& report) {
+    // The samples run one after the other on this thread: a request takes
+    // one of the service's threads, however many samples it asks for.
+    // Input_Error: samples that cannot be drawn, or too few with results.
+    try {
+        Sampling_Plan plan = Make_Sampling_Plan(*Prior(), settings, request.seed, request.samples);
+        plan.steps.clear();
+        std::vector<Quantities_Outcome> calculations{{Quantities_Of(central), ""}};
+        for (std::size_t k = 1; k < plan.Calculations(); ++k)
+            calculations.push_back(Sample_Outcome(request.input, plan, k, settings));
+        const Case_Uncertainties u = plan.Summarise(calculations);
+        Add_Uncertainty_Tables(u, Report_Settings_Of(Output_Format::json), settings.prompt_neutrons, report);
+        if (!u.failures.empty())
+            report.warnings.push_back(std::to_string(u.failures.size()) + " of " + std::to_string(request.samples) +
+                                      " samples have no result and are left out, the first " + u.failures.front());
+    } catch (const Input_Error& e) {
+        report.warnings.push_back(std::string("no uncertainties: ") + e.what());
+    }
+}
+
 Shared_Calculation Calculation_Service::Run(const Calculation_Request& request) {
     const Case& c = request.input;
     const auto start = std::chrono::steady_clock::now();
@@ -124,6 +173,7 @@ Shared_Calculation Calculation_Service::Run(const Calculation_Request& request) 
     calculated->report = Build_Case_Report(1, c, outcome, report_settings);
     calculated->run = Describe_Run({c}, settings, report_settings, {}, nullptr);
     if (const Case_Result* r = outcome.result.get()) {
+        if (request.samples > 0) Add_Samples(request, settings, *r, calculated->report);
         calculated->comparison = Comparison_Model_Of(*r);
         calculated->endf_refusal = r->neutrons ? Endf6_Refusal(c) : "the case has no prompt neutrons";
         if (calculated->endf_refusal.empty()) try {

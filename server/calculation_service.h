@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <future>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "cases/case_result.h"
+#include "cases/sampling.h"
 #include "presentation/case_report.h"
 #include "presentation/endf_output.h"
 #include "presentation/report_writers.h"
@@ -47,11 +49,17 @@ struct Calculated_Case {
 };
 using Shared_Calculation = std::shared_ptr<const Calculated_Case>;
 
-// What to calculate: the case, and whether with its isomers and beta decay.
+// What to calculate: the case, and whether with its isomers and beta decay,
+// and with the case calculated again for `samples` parameter sets drawn
+// from the prior (cases/sampled_case.h, by `seed`): then the report has the
+// uncertainty tables too (presentation/uncertainty_tables.h), without the
+// sensitivities, which the API does not answer.
 struct Calculation_Request {
     Case input;
     bool isomers = false;
     bool delayed_neutron_groups = false;  // with the isomers: the delayed neutrons' group fits too
+    std::size_t samples = 0;              // 0: none
+    std::uint64_t seed = 1;
 };
 
 struct Service_Limits {
@@ -95,6 +103,10 @@ public:
     // they cannot be: the server's data, not a request, is at fault).
     std::shared_ptr<const Isomer_Settings> Decay_Data();
 
+    // The prior distribution of the model's parameters that samples are
+    // drawn from, read once (std::runtime_error as Decay_Data).
+    std::shared_ptr<const Parameter_Distribution> Prior();
+
     // Calculations at once.
     int Jobs() const { return static_cast<int>(workers_.size()); }
 
@@ -112,6 +124,9 @@ private:
     std::shared_future<Shared_Calculation> Queue(const Calculation_Request& request, const std::string& key);
     void Work();
     Shared_Calculation Run(const Calculation_Request& request);
+    // The uncertainty tables of the samples added to the report of the case's central calculation.
+    void Add_Samples(const Calculation_Request& request, const Case_Settings& settings, const Case_Result& central,
+                     Case_Report& report);
 
     const std::size_t waiting_limit_;
     mutable std::mutex mutex_;
@@ -123,6 +138,8 @@ private:
     fission::Decay_Data decay_data_choice_;  // (the class names its function Decay_Data)
     std::once_flag decay_data_read_;
     std::shared_ptr<const Isomer_Settings> decay_data_;
+    std::once_flag prior_read_;
+    std::shared_ptr<const Parameter_Distribution> prior_;
     std::vector<std::thread> workers_;
 };
 

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "endf/endf_writer.h"
 #include "input/case_file.h"
 #include "input/energies.h"
+#include "input/numbers.h"
 #include "presentation/endf_output.h"
 #include "presentation/report_writers.h"
 #include "presentation/table_catalog.h"
@@ -62,6 +64,43 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds_Since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The most parameter sets one request samples: each is a calculation of
+// its own on the request's thread (about 25 ms for thermal U-235), and the
+// band of 32 already shows the standard deviation to about an eighth of itself.
+constexpr int Most_Samples_Per_Request = 32;
+
+struct Samples {
+    std::size_t count = 0;  // 0: none
+    std::uint64_t seed = 1;
+};
+
+// samples=N (2 to Most_Samples_Per_Request) and seed=S (0 or more, with samples).
+Samples Take_Samples(Query_Parameters& parameters) {
+    const std::optional<std::string> count = parameters.Take("samples");
+    const std::optional<std::string> seed = parameters.Take("seed");
+    if (!count) {
+        if (seed) throw Parameter_Error("seed", "seed goes with samples=N");
+        return {};
+    }
+    const auto read = [](const std::string& name, const std::string& text, int low, int high) {
+        const std::string range = name + " must be a whole number from " + std::to_string(low) + " to " +
+                                  std::to_string(high) + ", not " + Quoted(text);
+        try {
+            const int32_t value = Parse_Integer(text, name);
+            if (value < low || value > high) throw Parameter_Error(name, range);
+            return value;
+        } catch (const Parameter_Error&) {
+            throw;
+        } catch (const Input_Error&) {
+            throw Parameter_Error(name, range);
+        }
+    };
+    Samples samples;
+    samples.count = static_cast<std::size_t>(read("samples", *count, 2, Most_Samples_Per_Request));
+    if (seed) samples.seed = static_cast<std::uint64_t>(read("seed", *seed, 0, std::numeric_limits<int32_t>::max()));
+    return samples;
 }
 
 // The explorer's JSON (the default) or CSV.
@@ -246,11 +285,12 @@ Http_Response Request_Handler::Calculation(const Query& query) const {
     const bool isomers = Take_Flag(parameters, "isomers");
     const Output_Format format = Take_Format(parameters);
     const std::optional<std::vector<std::string>> tables = Take_Table_Names(parameters);
+    const Samples samples = Take_Samples(parameters);
     parameters.Refuse_Unread();
     if (tables && format != Output_Format::json)
         throw Parameter_Error("tables", "tables chooses tables of the JSON document; CSV has them all");
-    const Shared_Calculation calculated =
-        Calculated_With_Result(calculations_.Calculated({c, isomers, Shows_Delayed_Neutron_Groups(tables)}));
+    const Shared_Calculation calculated = Calculated_With_Result(calculations_.Calculated(
+        {c, isomers, Shows_Delayed_Neutron_Groups(tables), samples.count, samples.seed}));
     const Clock::time_point start = Clock::now();
     Http_Response response{200, "application/json", "", {}};
     if (tables) {

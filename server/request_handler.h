@@ -2,11 +2,13 @@
 // The server's answers, apart from the sockets: a request (method and
 // target as sent) in, a response out.  Routes:
 //
-//   GET /api/calculate?CASE[&isomers=1][&format=json|csv][&tables=NAME,...]
+//   GET /api/calculate?CASE[&isomers=1][&format=json|csv][&tables=NAME,...][&samples=N[&seed=S]]
 //       the explorer's document of the case (results/case.h words, see
 //       calculation_query.h), with isomers as `--isomers` writes it; tables
 //       keeps only the tables named of the JSON document (those the case
-//       has), so that a page gets what it draws
+//       has), so that a page gets what it draws; samples=N (2 to 32) adds
+//       the uncertainty tables of N parameter sets drawn from the prior
+//       (seed=S, default 1), as `--samples N --seed S` does
 //   GET /api/scan?CASES&tables=NAME,...[&isomers=1]  the explorer's JSON
 //       document of the cases, the energy a list ("0.0253eV,0.5:20:0.5MeV",
 //       at most 64), each case with the tables named only

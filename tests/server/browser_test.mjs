@@ -11,8 +11,12 @@
 // cumulative and chain yields; an energy scan that equals the cases
 // calculated alone, pinned to compare two systems; an ENDF-6 download that
 // the project's reader (the explorer's --compare) reads back as the model's
-// own yields; at 390 px every plot takes the width and its plotting area
-// most of it, with the controls folded; screenshots of the main views are
+// own yields; the fragments' TKE(A) and the prompt neutron and gamma-ray
+// spectra drawn as the API's numbers with their means; photofission as a
+// projectile (the target kept, the spin fitted to the compound nucleus);
+// the uncertainty band of 8 samples, its edges the API's central value
+// ± 1 sigma; at 390 px every plot takes the width and its plotting area
+// most of it, with the controls folded, and so with photons and the band; screenshots of the main views are
 // written, and the server, reached
 // through another name that resolves to this machine (DNS rebinding), reads
 // nothing.  The test starts the server on a free loopback port and stops it
@@ -134,7 +138,8 @@ async function everyPlotDrawn(page) {
 function traces(page, plot) {
   return page.evaluate((id) => document.getElementById(id).data.map((t) => ({
     name: t.name, x: Array.from(t.x ?? []), y: Array.from(t.y ?? []), yaxis: t.yaxis ?? 'y', mode: t.mode,
-    errors: !!t.error_y, visible: t.visible ?? true, meta: t.meta ?? null,
+    errors: !!t.error_y, visible: t.visible ?? true, meta: t.meta ?? null, fill: t.fill ?? null,
+    xaxis: t.xaxis ?? 'x',
   })), plot);
 }
 
@@ -498,6 +503,21 @@ async function endfDownloadReadsBack(page) {
     `the reader reads the file back as the model's yields at each energy (|ln ratio| Y(Z), Y(A): ${figures.map((f) => f.slice(0, 2).map((v) => v.toExponential(1)).join(', ')).join('; ')})`);
 }
 
+// Every plot drawn at 390 px, each at least 80 % of the width and its
+// plotting area at least 60 %; `expected` plots among them.
+async function plotsFillThePhone(page, expected, what) {
+  const size = await everyPlotDrawn(page);
+  const widths = await page.evaluate(() => [...document.querySelectorAll('.plot')].filter((e) => e.offsetParent && e.data).map((e) => ({
+    id: e.id, width: e.getBoundingClientRect().width, area: e.querySelector('.nsewdrag').getBoundingClientRect().width,
+  })));
+  const ids = widths.map((w) => w.id);
+  check(expected.every((id) => ids.includes(id)), `${widths.length} plots are drawn at 390 px ${what}, ${expected.join(', ')} among them`);
+  for (const w of widths)
+    check(w.width >= 0.8 * PHONE.width && w.area >= 0.6 * PHONE.width,
+      `${w.id} at 390 px ${what}: ${Math.round(w.width)} px wide, plotting area ${Math.round(w.area)} px`);
+  await page.setViewportSize(size);
+}
+
 // At 390 px: the header folded to a few lines, each plot at least 80 % of
 // the width and its plotting area at least 60 %.
 async function phoneLayout(context, base) {
@@ -507,19 +527,144 @@ async function phoneLayout(context, base) {
   const header = await page.locator('header.top').boundingBox();
   check(header.height < 0.25 * PHONE.height, `the header takes ${Math.round(header.height)} of ${PHONE.height} px`);
   await screenshot(page, null, 'phone.png');
-  await everyPlotDrawn(page);
-  const widths = await page.evaluate(() => [...document.querySelectorAll('.plot')].filter((e) => e.offsetParent && e.data).map((e) => ({
-    id: e.id, width: e.getBoundingClientRect().width, area: e.querySelector('.nsewdrag').getBoundingClientRect().width,
-  })));
-  check(widths.length >= 5, `${widths.length} plots are drawn at 390 px`);
-  for (const w of widths)
-    check(w.width >= 0.8 * PHONE.width && w.area >= 0.6 * PHONE.width,
-      `${w.id} at 390 px: ${Math.round(w.width)} px wide, plotting area ${Math.round(w.area)} px`);
+  await plotsFillThePhone(page, ['mass-plot', 'element-plot', 'neutron-plot', 'kinetic-plot', 'spectra-plot', 'chart-plot', 'fragment-plot'], '');
   await page.click('#fold-controls');
   check(await page.isVisible('#energy-text'), 'the controls unfold');
   await page.setViewportSize(PHONE);
   await page.addStyleTag({ content: '.top { position: static !important; }' });
   await screenshot(page, 'section:has(#mass-plot)', 'phone-mass-yields.png');
+  await page.close();
+}
+
+// The value of a keyless one-row table's column, from the API's document of a case.
+function scalar(document, table, quantity) {
+  const t = document.cases[0].tables[table];
+  return t.rows[0][t.columns.findIndex((col) => col.quantity === quantity)];
+}
+
+// The rows of a keyless table as [first column, the quantity's column].
+function keylessColumn(document, table, quantity) {
+  const t = document.cases[0].tables[table];
+  const c = t.columns.findIndex((col) => col.quantity === quantity);
+  return t.rows.map((r) => [r[0], r[c]]);
+}
+
+// The energy balance at 14 MeV, where the case has chances: TKE(A) drawn
+// as the API's combined one with its means written beside it, the prompt
+// neutron spectrum on a logarithmic energy axis and the gamma-ray spectrum,
+// each the API's own numbers.
+async function energyPanels(page) {
+  await typeEnergy(page, '14MeV');
+  const size = await everyPlotDrawn(page);
+  const api = await apiJson(page, '/api/calculate?target=U-235&neutron=14MeV&spin=0&tables=combined_fission_energy,combined_energy_by_mass,combined_prompt_spectra,energy_by_mass');
+  const tkeA = columnByKey(api, 'combined_energy_by_mass', 'combined_kinetic_energy_A');
+  const first = columnByKey(api, 'energy_by_mass', 'kinetic_energy_A');
+  const kinetic = await traces(page, 'kinetic-plot');
+  const drawn = kinetic.find((t) => t.meta === 'result');
+  check(drawn && drawn.x.length > 60 && drawn.x.every((A, i) => drawn.y[i] === tkeA.get(A)) && drawn.y.every((E) => E > 100 && E < 220),
+    `TKE(A) at 14 MeV is drawn as the API's combined one (${drawn?.x.length} masses)`);
+  check(kinetic.some((t) => t.name === 'first chance TKE(A)' && t.x.every((A, i) => t.y[i] === first.get(A))), 'the first chance\'s TKE(A) is drawn apart');
+  const notes = await page.evaluate(() => ['kinetic-plot', 'spectra-plot'].map((id) => document.getElementById(id).layout.annotations.map((a) => a.text).join(' ')));
+  const tke = scalar(api, 'combined_fission_energy', 'combined_total_kinetic_energy');
+  const post = scalar(api, 'combined_fission_energy', 'combined_post_neutron_kinetic_energy');
+  check(notes[0].includes(`⟨TKE⟩ = ${tke.toFixed(2)} MeV`) && notes[0].includes(`${post.toFixed(2)} MeV`) && post < tke,
+    `the kinetic-energy plot writes ⟨TKE⟩ and the kinetic energy after the neutrons: ${notes[0].replace(/<br>/g, '; ')}`);
+  const spectra = await traces(page, 'spectra-plot');
+  const layout = await page.evaluate(() => document.getElementById('spectra-plot').layout);
+  for (const [quantity, axis, what] of [['combined_prompt_neutron_spectrum', 'x', 'neutron'], ['combined_prompt_gamma_spectrum', 'x2', 'gamma-ray']]) {
+    const values = new Map(keylessColumn(api, 'combined_prompt_spectra', quantity));
+    const t = spectra.find((s) => s.meta === 'result' && s.xaxis === axis);
+    check(t && t.x.length > 50 && t.x.every((E, i) => t.y[i] === values.get(E) && t.y[i] > 0),
+      `the prompt ${what} spectrum is drawn as the API's (${t?.x.length} energies)`);
+  }
+  check(layout.xaxis.type === 'log' && layout.yaxis.type === 'log', 'the neutron spectrum has a logarithmic energy axis');
+  const mean = scalar(api, 'combined_fission_energy', 'combined_prompt_neutron_mean_energy_lab');
+  const gammas = scalar(api, 'combined_fission_energy', 'combined_prompt_gamma_multiplicity');
+  const gammaEnergy = scalar(api, 'combined_fission_energy', 'combined_prompt_gamma_energy');
+  check(notes[1].includes(`⟨E⟩ = ${mean.toFixed(3)} MeV`) && notes[1].includes(`${gammas.toFixed(2)} γ rays, ${gammaEnergy.toFixed(2)} MeV`),
+    `the spectra write the neutrons' mean energy and the gamma rays' number and energy: ${notes[1]}`);
+  await page.addStyleTag({ content: '.top { position: static !important; }' });
+  await screenshot(page, 'section:has(#kinetic-plot)', 'kinetic-energy.png');
+  await screenshot(page, 'section:has(#spectra-plot)', 'prompt-spectra.png');
+  await page.addStyleTag({ content: '.top { position: sticky !important; }' });
+  await page.setViewportSize(size);
+  await typeEnergy(page, '0.0253eV');
+}
+
+// Photofission as a projectile: the target kept (a photon brings no
+// nucleons), an energy in the photon's range, the case calculated, the
+// ENDF-6 link offered as a photo-induced file; back to neutrons after.
+async function photonProjectile(page, problems) {
+  problems.refusalsExpected = true;  // the U-235 file still chosen is for U-236, not photofission of U-235
+  await redrawn(page, () => page.selectOption('#projectile', 'photon'));
+  check((await caseShown(page)) === 'U-235 + gamma 12 MeV' && (await page.inputValue('#system')) === 'U-235',
+    `the photon keeps the target and starts at 12 MeV (${await caseShown(page)})`);
+  check((await page.inputValue('#spin')) === '0.5', 'the spin is one the odd compound nucleus can have');
+  check((await page.textContent('#evaluated-error')).includes('compound nucleus U-236'), 'the file of another compound nucleus is refused beside its box');
+  check((await page.textContent('#energy-label')) === 'Photon energy' && new URL(page.url()).searchParams.get('photon') === '12MeV',
+    'the energy is the photon\'s, and the address keeps it');
+  const total = await massTotal(page);
+  check(total && total.x.length > 100 && total.y.every((y) => y >= 0), 'the mass yields of photofission are drawn');
+  await typeEnergy(page, '8MeV');
+  check((await caseShown(page)) === 'U-235 + gamma 8 MeV', 'a typed photon energy is calculated');
+  const endf = await page.evaluate(() => {
+    const link = document.getElementById('download-endf');
+    return { disabled: link.getAttribute('aria-disabled'), href: link.href, name: link.download };
+  });
+  check(endf.disabled === 'false' && endf.href.includes('photon=') && endf.name === 'U-235_g.endf', `the ENDF-6 link is a photo-induced file (${endf.name})`);
+  await redrawn(page, () => page.selectOption('#projectile', 'neutron'));
+  await typeEnergy(page, '0.0253eV');
+  check((await caseShown(page)) === 'U-235 + n 0.0253 eV' && (await page.inputValue('#spin')) === '0', 'back to thermal neutrons on U-235 with spin 0');
+  problems.refusalsExpected = false;
+}
+
+// The band of 8 samples: drawn around Y(A) after prompt neutrons and Y(Z),
+// its edges the API's central value ± 1 sigma, kept in the address; gone
+// when none is chosen.
+async function uncertaintyBand(page) {
+  await redrawn(page, () => page.selectOption('#samples', '8'));
+  const api = await apiJson(page, '/api/calculate?target=U-235&neutron=0.0253eV&spin=0&samples=8&tables=mass_yield_uncertainties,charge_yield_uncertainties');
+  for (const [plot, table, quantity, curve] of [
+    ['mass-plot', 'mass_yield_uncertainties', 'yield_A', 'total, post-neutron'],
+    ['element-plot', 'charge_yield_uncertainties', 'yield_Z', 'Y(Z)'],
+  ]) {
+    const central = columnByKey(api, table, `${quantity}_central`);
+    const sigma = columnByKey(api, table, `${quantity}_sigma`);
+    const shown = await traces(page, plot);
+    const upper = shown.find((t) => t.fill === 'tonexty');
+    const lower = shown[shown.indexOf(upper) - 1];
+    const drawn = shown.find((t) => t.name === curve);
+    const at = new Map(drawn.x.map((k, i) => [k, drawn.y[i]]));
+    check(upper && upper.name.includes('8 samples') && upper.x.every((k, i) => upper.y[i] === central.get(k) + sigma.get(k)),
+      `${plot}: the band's upper edge is the API's central value + 1 sigma (${upper?.x.length} points)`);
+    const inside = lower.x.filter((k, i) => at.has(k) && lower.y[i] <= at.get(k) && at.get(k) <= upper.y[i]);
+    check(inside.length === drawn.x.filter((k) => central.has(k)).length && upper.x.some((k, i) => upper.y[i] > 1.01 * lower.y[i]),
+      `${plot}: the band holds the drawn ${curve} at each of its ${inside.length} keys and has a width`);
+  }
+  check(new URL(page.url()).searchParams.get('samples') === '8', 'the address keeps the band\'s samples');
+  const sizes = await page.evaluate(() => performance.getEntriesByType('resource').filter((e) => e.name.includes('samples=8'))
+    .map((e) => ({ encoded: e.encodedBodySize, decoded: e.decodedBodySize })));
+  check(sizes.length > 0 && sizes.every((e) => e.encoded > 0 && e.encoded < e.decoded / 2),
+    `the band's answer arrives gzipped (${sizes.map((e) => `${e.encoded} bytes for ${e.decoded}`).join(', ')})`);
+  await page.addStyleTag({ content: '.top { position: static !important; }' });
+  await screenshot(page, 'section:has(#mass-plot)', 'uncertainty-band.png');
+  await page.addStyleTag({ content: '.top { position: sticky !important; }' });
+  await redrawn(page, () => page.selectOption('#samples', '0'));
+  check(!(await traces(page, 'mass-plot')).some((t) => t.fill === 'tonexty'), 'the band goes when no samples are chosen');
+}
+
+// At 390 px, from an address: photofission with the band, every plot at the width.
+async function phonePhotonWithBand(context, base) {
+  const page = await context.newPage();
+  await page.setViewportSize(PHONE);
+  await redrawn(page, () => page.goto(`${base}?target=U-238&photon=12MeV&spin=0&samples=8`));
+  check((await caseShown(page)) === 'U-238 + gamma 12 MeV' && (await page.inputValue('#projectile')) === 'photon',
+    `the address's photofission case is shown at 390 px (${await caseShown(page)})`);
+  const band = (await traces(page, 'mass-plot')).find((t) => t.fill === 'tonexty');
+  check(band && band.x.length > 50, 'the band is drawn at 390 px');
+  await plotsFillThePhone(page, ['mass-plot', 'element-plot', 'kinetic-plot', 'spectra-plot'], 'with photons and the band');
+  await page.addStyleTag({ content: '.top { position: static !important; }' });
+  await screenshot(page, 'section:has(#spectra-plot)', 'phone-prompt-spectra.png');
   await page.close();
 }
 
@@ -589,8 +734,12 @@ async function main() {
     await typeEnergy(page, '0.0253eV');
     await energyScan(page, problems);
     await endfDownloadReadsBack(page);
+    await energyPanels(page);
+    await photonProjectile(page, problems);
+    await uncertaintyBand(page);
     await screenshots(page);
     await phoneLayout(context, base);
+    await phonePhotonWithBand(context, base);
     await reboundNameIsRefused(context, port);
   } finally {
     check(problems.console.length === 0, `no console error${problems.console.length ? ': ' + problems.console.join(' | ') : ''}`);

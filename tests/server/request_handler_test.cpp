@@ -1,7 +1,7 @@
 // The answers of the server, without sockets: every bad request refused
 // with its status and the parameter at fault, the calculation's answer
-// byte for byte the explorer's (with isomers too), the tables a page asks
-// for, scans and ENDF-6 files of many energies, the cache, the comparison
+// byte for byte the explorer's (with isomers and with samples too), the
+// tables a page asks for, the sampled case cached apart, scans and ENDF-6 files of many energies, the cache, the comparison
 // with an evaluated file, and the page's files and nothing beside them.
 
 #include "server/request_handler.h"
@@ -151,6 +151,20 @@ const Refusal Refusals[] = {
     {"/api/endf?target=U-235&neutron=1MeV,1000keV", 400, "neutron", "two cases"},
     {"/api/endf?target=U-235&neutron=1MeV&tables=summary", 400, "tables", "unknown parameter"},
     {"/api/compare?file=nfy-092_U_235.endf&target=U-235&neutron=0.0253eV&isomers=2", 400, "isomers", "1 or 0"},
+    // the samples of the uncertainty band: bounded, whole, the seed only with them
+    {"/api/calculate?target=U-235&neutron=1MeV&samples=33", 400, "samples", "from 2 to 32, not \"33\""},
+    {"/api/calculate?target=U-235&neutron=1MeV&samples=1", 400, "samples", "from 2 to 32"},
+    {"/api/calculate?target=U-235&neutron=1MeV&samples=0", 400, "samples", "from 2 to 32"},
+    {"/api/calculate?target=U-235&neutron=1MeV&samples=8.5", 400, "samples", "whole number"},
+    {"/api/calculate?target=U-235&neutron=1MeV&samples=", 400, "samples", "from 2 to 32"},
+    {"/api/calculate?target=U-235&neutron=1MeV&samples=99999999999999999999", 400, "samples", "from 2 to 32"},
+    {"/api/calculate?target=U-235&neutron=1MeV&samples=8&seed=-1", 400, "seed", "from 0 to"},
+    {"/api/calculate?target=U-235&neutron=1MeV&samples=8&seed=x", 400, "seed", "whole number"},
+    {"/api/calculate?target=U-235&neutron=1MeV&seed=2", 400, "seed", "goes with samples"},
+    {"/api/calculate?target=U-235&neutron=1MeV&samples=8&samples=9", 400, "samples", "more than once"},
+    {"/api/scan?target=U-235&neutron=1MeV&tables=summary&samples=8", 400, "samples", "unknown parameter"},
+    {"/api/compare?file=nfy-092_U_235.endf&target=U-235&neutron=0.0253eV&samples=8", 400, "samples",
+     "unknown parameter"},
     // the other routes
     {"/api/nuclides?x=1", 400, "x", "unknown parameter"},
     {"/api/evaluated?file=nfy-092_U_235.endf", 400, "file", "unknown parameter"},
@@ -233,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Same_Case{"compound=U-236&above-barrier=1MeV", "--compound U-236 --above-barrier 1"},
                       Same_Case{"target=U-238&alpha=30MeV", "--target U-238 --alpha 30MeV"},
                       Same_Case{"target=U-238&photon=12MeV", "--target U-238 --photon 12MeV"},
+                      Same_Case{"target=U-235&neutron=0.0253eV&samples=4&seed=3",
+                                "--target U-235 --neutron 0.0253eV --samples 4 --seed 3"},
                       Same_Case{"target=U-235&neutron=0.0253eV&isomers=1", "--target U-235 --neutron 0.0253eV --isomers"},
                       Same_Case{"compound=Cf-252&spontaneous&isomers", "--compound Cf-252 --spontaneous --isomers"}));
 
@@ -269,6 +285,30 @@ TEST_F(Request_Handler_Test, AnswersTheTablesAskedForAsTheWholeDocumentHasThem) 
     EXPECT_EQ(Body_Json(part), expected);
     EXPECT_NE(Header(part, "Server-Timing").find("render;dur="), std::string::npos);
     EXPECT_EQ(setup_.calculations.Calculations_Run(), 1u);
+}
+
+// The samples are a calculation of their own, kept apart from the case
+// without them and from other counts and seeds: the same request again
+// comes from the cache, another seed gives other standard deviations.
+TEST_F(Request_Handler_Test, KeepsTheSampledCaseApartByItsSamplesAndSeed) {
+    const std::string tables = "&tables=post_neutron_mass_yields,mass_yield_uncertainties,charge_yield_uncertainties";
+    const json plain = Body_Json(Get("/api/calculate?target=U-235&neutron=0.0253eV" + tables));
+    EXPECT_TRUE(plain["cases"][0]["tables"].size() == 1u) << "no uncertainty tables without samples";
+    const auto sampled = [&](const std::string& samples) {
+        const Http_Response r = Get("/api/calculate?target=U-235&neutron=0.0253eV" + samples + tables);
+        EXPECT_EQ(r.status, 200) << r.body;
+        return Body_Json(r)["cases"][0]["tables"];
+    };
+    const json seven = sampled("&samples=4&seed=7");
+    EXPECT_EQ(setup_.calculations.Calculations_Run(), 2u);
+    EXPECT_EQ(sampled("&seed=7&samples=4"), seven);
+    EXPECT_EQ(setup_.calculations.Calculations_Run(), 2u);
+    const json other = sampled("&samples=4&seed=8");
+    EXPECT_EQ(setup_.calculations.Calculations_Run(), 3u);
+    EXPECT_EQ(seven["post_neutron_mass_yields"], plain["cases"][0]["tables"]["post_neutron_mass_yields"]);
+    EXPECT_EQ(seven["mass_yield_uncertainties"]["rows"].size(), other["mass_yield_uncertainties"]["rows"].size());
+    EXPECT_NE(seven["mass_yield_uncertainties"], other["mass_yield_uncertainties"]);
+    EXPECT_FALSE(seven["charge_yield_uncertainties"]["rows"].empty());
 }
 
 TEST(Request_Handler, ScansEachEnergyAsItsOwnCaseWithoutPushingCasesOutOfTheCache) {

@@ -2,7 +2,7 @@
 // and answers that are either the document or an error naming the
 // parameter at fault.
 
-import { energyText } from './energy.js';
+import { PROJECTILES, energyText } from './energy.js';
 
 export class ApiError extends Error {
   constructor(status, message, parameter) {
@@ -12,10 +12,11 @@ export class ApiError extends Error {
   }
 }
 
-// target=U-235&neutron=0.0253eV&spin=0, compound=Cf-252&spontaneous&spin=0, ...
+// target=U-235&neutron=0.0253eV&spin=0, target=U-238&photon=12MeV&spin=0,
+// compound=Cf-252&spontaneous&spin=0, ...
 export function caseQuery(state) {
   const query = new URLSearchParams();
-  query.set(state.projectile === 'neutron' || state.projectile === 'proton' || state.projectile === 'alpha' ? 'target' : 'compound', state.system);
+  query.set(PROJECTILES[state.projectile].system, state.system);
   query.set(state.projectile, state.projectile === 'spontaneous' ? '' : state.energyText);
   query.set('spin', state.spin);
   return query;

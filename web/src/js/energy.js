@@ -9,6 +9,9 @@ export const PROJECTILES = {
   neutron: { system: 'target', label: 'Neutron energy', low: 2.53e-8, high: 20, start: 2.53e-8 },
   proton: { system: 'target', label: 'Proton energy', low: 0.1, high: 60, start: 12 },
   alpha: { system: 'target', label: 'Alpha energy', low: 1, high: 60, start: 30 },
+  // A photon's whole energy excites the target: from below the fission
+  // barriers, over the giant dipole resonance (11 to 14 MeV in actinides), to 30 MeV.
+  photon: { system: 'target', label: 'Photon energy', low: 4, high: 30, start: 12 },
   excitation: { system: 'compound', label: 'Excitation energy E*', low: 0.1, high: 60, start: 6.5 },
   'above-barrier': { system: 'compound', label: 'Energy above the barrier', low: 0.01, high: 30, start: 1 },
   spontaneous: { system: 'compound', label: 'Energy', low: null, high: null, start: 0 },

@@ -15,7 +15,7 @@ import {
 import { nuclideName, parseNuclide } from './nuclide.js';
 import {
   PLOT_CONFIG, chainFigure, chartFigure, cumulativeFigure, elementFigure, energyOfComparison, fragmentFigure,
-  isomericRatioFigure, massFigure, neutronFigure, pinnedTraces, scanFigure,
+  isomericRatioFigure, kineticEnergyFigure, massFigure, neutronFigure, pinnedTraces, scanFigure, spectraFigure,
 } from './plots.js';
 import { hasLaterChances, neutronsByMass, summaryValue } from './report.js';
 import { SCAN_QUANTITIES, scanKeys, scanPoints, scanQuery } from './scan.js';
@@ -27,6 +27,7 @@ const els = {
   controls: $('controls'), system: $('system'), systemLabel: $('system-label'), projectile: $('projectile'),
   slider: $('energy-slider'), energy: $('energy-text'), energyLabel: $('energy-label'), energyRange: $('energy-range'),
   spin: $('spin'), file: $('evaluated-file'), evaluatedEnergy: $('evaluated-energy'), isomers: $('isomers'), scale: $('scale'),
+  samples: $('samples'), kineticNote: $('kinetic-note'), spectraNote: $('spectra-note'),
   csv: $('download-csv'), json: $('download-json'), comparisonLink: $('download-comparison'),
   endf: $('download-endf'), endfEnergies: $('endf-energies'),
   status: $('status'), caseLine: $('case-line'), panels: $('panels'),
@@ -49,7 +50,7 @@ const FIELDS = {
   scan: { input: els.scanKey, error: $('scan-error') },
 };
 const FIELD_OF_PARAMETER = {
-  target: 'system', compound: 'system', neutron: 'energy', proton: 'energy', alpha: 'energy', excitation: 'energy',
+  target: 'system', compound: 'system', neutron: 'energy', proton: 'energy', alpha: 'energy', photon: 'energy', excitation: 'energy',
   'above-barrier': 'energy', spontaneous: 'energy', spin: 'spin', file: 'evaluated', evaluated_energy: 'evaluated',
 };
 
@@ -58,7 +59,13 @@ const DISTRIBUTION_TABLES = [
   'summary', 'channels', 'mass_yields', 'element_yields', 'prompt_neutrons', 'post_neutron_mass_yields', 'neutrons_by_mass',
   'neutron_multiplicity', 'fission_chances', 'combined_neutrons', 'combined_mass_yields', 'combined_element_yields',
   'combined_neutrons_by_mass', 'combined_neutron_multiplicity', 'isomeric_ratios', 'chain_yields', 'decay_summary',
+  'fission_energy', 'energy_by_mass', 'prompt_spectra', 'combined_fission_energy', 'combined_energy_by_mass',
+  'combined_prompt_spectra',
 ];
+// The tables of the uncertainty band, asked for with the samples once the case is drawn.
+const UNCERTAINTY_TABLES = ['uncertainty_summary', 'mass_yield_uncertainties', 'charge_yield_uncertainties'];
+// The choices of the band's samples: each sample is a calculation of the case.
+const SAMPLE_CHOICES = ['0', '8', '16', '32'];
 const NUCLIDE_TABLES = ['nuclide_yields', 'combined_nuclide_yields', 'isomeric_yields', 'cumulative_yields'];
 
 const MOST_PINS = 6;
@@ -78,6 +85,7 @@ const state = {
   evaluatedEnergyMeV: null,
   isomers: false,
   scale: 'log',
+  samples: '0',
 };
 const page = {
   symbols: [],        // element symbols by Z
@@ -101,12 +109,14 @@ const page = {
 // an update: a plot out of view is drawn when it comes into view, and the
 // plots in view one a frame, the mass plot first, so that the slider stays
 // responsive and a newer case cuts an older short.  A panel is a section of
-// index.html and a line here (the spectra and uncertainty bands of later
-// reports go in the same way).
+// index.html and a line here; `band` marks the plots that draw the
+// uncertainty band, redrawn when its samples arrive.
 const PLOTS = [
-  { id: 'mass-plot', figure: massFigure },
-  { id: 'element-plot', figure: elementFigure },
+  { id: 'mass-plot', figure: massFigure, band: true },
+  { id: 'element-plot', figure: elementFigure, band: true },
   { id: 'neutron-plot', figure: neutronFigure },
+  { id: 'kinetic-plot', figure: kineticEnergyFigure },
+  { id: 'spectra-plot', figure: spectraFigure },
   { id: 'chart-plot', figure: chartFigure, needs: 'nuclides' },
   { id: 'fragment-plot', figure: fragmentFigure, needs: 'nuclides' },
   { id: 'scan-plot', figure: (shown, options) => scanPlot(shown, options), needs: 'scan' },
@@ -169,6 +179,7 @@ function applyStateToControls() {
   els.spin.value = state.spin;
   els.isomers.checked = state.isomers;
   els.scale.value = state.scale;
+  els.samples.value = state.samples;
   configureEnergy();
 }
 
@@ -181,10 +192,25 @@ function convertSystem(from, to) {
   state.system = nuclideName({ Z: nuclide.Z + sign * bring.Z, A: nuclide.A + sign * bring.A }, page.symbols);
 }
 
+// A spin the compound nucleus of the system can have: half-whole for an odd
+// mass number, whole for an even one (a photon on U-235 makes U-235, a
+// neutron U-236), the spin typed moved by a half where it cannot be.
+function fitSpinToCompound(projectile) {
+  const nuclide = parseNuclide(state.system, page.symbols);
+  const spin = Number(state.spin);
+  if (!nuclide || !Number.isFinite(spin)) return;
+  const oddA = (nuclide.A + (isTarget(projectile) ? page.adds[projectile].A : 0)) % 2 === 1;
+  const halfWhole = !Number.isInteger(spin);
+  if (oddA === halfWhole) return;
+  state.spin = String(oddA ? spin + 0.5 : spin - 0.5);
+  els.spin.value = state.spin;
+}
+
 function onProjectileChange() {
   const next = els.projectile.value;
   convertSystem(state.projectile, next);
   state.projectile = next;
+  fitSpinToCompound(next);
   const p = PROJECTILES[next];
   const MeV = readEnergy(state.energyText);
   if (p.low !== null && (MeV === null || MeV < p.low || MeV > p.high)) state.energyText = energyText(p.start);
@@ -283,6 +309,10 @@ function wireControls() {
     redrawAll();
     history.replaceState(null, '', addressOfState());
   });
+  els.samples.addEventListener('change', () => {
+    state.samples = els.samples.value;
+    schedule(0);
+  });
   els.endfEnergies.addEventListener('input', updateEndfLink);
   for (const tools of document.querySelectorAll('.panel-tools')) {
     const plot = PLOTS.find((p) => p.id === tools.dataset.plot);
@@ -321,6 +351,7 @@ function withIsomers(query) {
 function addressOfState() {
   const query = withIsomers(state.file ? comparisonQuery(state) : caseQuery(state));
   if (state.scale !== 'log') query.set('scale', state.scale);
+  if (state.samples !== '0') query.set('samples', state.samples);
   return `?${query}`;
 }
 
@@ -357,6 +388,7 @@ async function update() {
     const drawn = Math.round(performance.now() - started);
     const server = calculated.serverMilliseconds === null ? '' : `calculation ${calculated.serverMilliseconds.toFixed(0)} ms; `;
     setStatus(`${server}answered and drawn in ${drawn} ms`);
+    if (state.samples !== '0' && !(await renderBand(caseDoc, request))) return;
     history.replaceState(null, '', addressOfState());
     els.panels.dataset.renders = String(++page.renders);
     rescanIfSystemChanged();
@@ -481,6 +513,9 @@ async function render(caseDoc, comparison) {
   els.massNote.textContent = `pre-neutron fragments (solid) and after prompt neutrons (dashed); ${parts}`;
   els.elementNote.textContent = `filled: even Z, open: odd Z${later ? '; combined over the chances, the first chance faint' : ''}`;
   els.neutronNote.textContent = `P(ν) of a fission and ν̄(A) per fragment${later ? ', combined over the chances (first chance faint)' : ''}`;
+  const combined = later ? ', combined over the chances' : '';
+  els.kineticNote.textContent = `mean total kinetic energy TKE(A) by pre-neutron fragment mass${later ? combined + ' (first chance faint)' : ''}`;
+  els.spectraNote.textContent = `in the laboratory, per fission${later ? combined + ', the neutrons before fission counted' : ''}`;
   for (const panel of document.querySelectorAll('.isomer-panel')) panel.hidden = !caseDoc.tables.chain_yields;
   fillChannelTable(els.channelTable, caseDoc);
   fillSummaryTable(els.summaryTable, caseDoc);
@@ -511,6 +546,32 @@ async function renderNuclides() {
   await drawPlots(PLOTS.filter((p) => p.needs === 'nuclides' || p.needs === 'isomers' || p.needs === 'scan'));
 }
 
+// Asks for the case with the band's samples (only once the case is drawn,
+// so that a slider dragged does not ask for the samples of every step) and
+// redraws the plots with the band; false when a newer case is on its way.
+// The samples are calculated without the isomers, which share each
+// product's yield among its states and leave Y(A) and Y(Z) as they are.
+// A band that cannot be calculated leaves the plots without it and says why.
+async function renderBand(caseDoc, request) {
+  const query = caseQuery(state);
+  const started = performance.now();
+  const drawn = els.status.textContent;
+  setStatus(`Sampling ${state.samples} parameter sets for the uncertainty band…`, 'busy');
+  let sampled;
+  try {
+    sampled = await getJson(`/api/calculate?${query}&samples=${state.samples}&tables=${UNCERTAINTY_TABLES}`, request.signal);
+  } catch (error) {
+    if (error.name === 'AbortError') return false;
+    setStatus(`No uncertainty band: ${error.message}`, 'failed');
+    return true;
+  }
+  if (page.request !== request) return false;
+  Object.assign(caseDoc.tables, sampled.body.cases[0].tables);
+  await drawPlots(PLOTS.filter((p) => p.band));
+  setStatus(`${drawn}; band of ${state.samples} samples in ${Math.round(performance.now() - started)} ms`);
+  return page.request === request;
+}
+
 function describeCase(caseDoc) {
   const excitation = summaryValue(caseDoc, 'excitation_energy');
   const barrier = summaryValue(caseDoc, 'fission_barrier');
@@ -534,14 +595,18 @@ function updateDownloads(caseDoc) {
   updateEndfLink();
 }
 
-// An ENDF-6 file holds neutron-induced fission (at the energies typed) or
-// spontaneous fission; the link is offered for those.
+// An ENDF-6 file holds neutron-, proton- and photon-induced fission (at the
+// energies typed) or spontaneous fission; the link is offered for those,
+// named with the sub-library's letter as the server names the file.
+const ENDF_FILE_TAGS = { neutron: 'n', proton: 'p', photon: 'g', spontaneous: 'sf' };
+
 function updateEndfLink() {
   const spontaneous = state.projectile === 'spontaneous';
-  const offered = spontaneous || state.projectile === 'neutron';
+  const offered = state.projectile in ENDF_FILE_TAGS;
   els.endfEnergies.disabled = !offered || spontaneous;
   els.endf.setAttribute('aria-disabled', String(!offered));
-  els.endf.title = offered ? 'The model\'s yields as an ENDF-6 fission-product yield file' : 'ENDF-6 yield files hold neutron-induced or spontaneous fission';
+  els.endf.title = offered ? 'The model\'s yields as an ENDF-6 fission-product yield file'
+    : 'ENDF-6 yield files hold neutron-, proton- or photon-induced or spontaneous fission';
   const energies = els.endfEnergies.value.split(',').map((e) => readEnergyInput(e));
   const wrong = energies.find((e) => e.error);
   if (wrong && !spontaneous) {
@@ -551,7 +616,7 @@ function updateEndfLink() {
   }
   clearFieldErrors(['endf']);
   els.endf.href = `/api/endf?${withIsomers(endfQuery(state, energies.map((e) => e.text)))}`;
-  els.endf.download = `${state.system}_${spontaneous ? 'sf' : 'n'}.endf`;
+  els.endf.download = `${state.system}_${ENDF_FILE_TAGS[state.projectile]}.endf`;
 }
 
 // ---- Pins ----
@@ -694,6 +759,7 @@ function stateFromAddress() {
   state.evaluatedEnergyMeV = readEnergy(query.get('evaluated_energy') ?? '');
   state.isomers = query.get('isomers') === '1';
   state.scale = query.get('scale') === 'linear' ? 'linear' : 'log';
+  state.samples = SAMPLE_CHOICES.includes(query.get('samples')) ? query.get('samples') : '0';
 }
 
 function fillEvaluatedFiles(names) {

@@ -13,7 +13,7 @@
 
 import {
   CHANNELS, series, channelRows, neutronsByMass, fragmentPropertiesByMass, nuclideGrid, evenOddEffect,
-  hasLaterChances, RESULT, FIRST_CHANCE, tableRows,
+  hasLaterChances, RESULT, FIRST_CHANCE, tableRows, fissionEnergy, uncertaintyBand,
 } from './report.js';
 
 // Colour-blind-safe channel colours (Okabe and Ito), the symmetric channel grey.
@@ -27,6 +27,8 @@ const POST_COLOUR = '#6a3d9a';
 const FIRST_CHANCE_COLOUR = '#8a94a0';
 const EVALUATED_COLOUR = '#c1121f';
 const ISOMER_COLOUR = '#0072B2';
+const BAND_COLOUR = 'rgba(106, 61, 154, 0.5)';
+const BAND_FILL = 'rgba(106, 61, 154, 0.22)';
 // Channels with a smaller share of fission are left off the plot (the table lists them).
 const SMALLEST_CHANNEL_SHARE = 1e-6;
 // The chart of the fragments colours six decades below its largest yield; below, cells stay empty.
@@ -189,6 +191,8 @@ export function massFigure({ caseDoc, comparison }, options) {
     ...line(pre, 'total, pre-neutron', TOTAL_COLOUR, 2.4), mode: 'lines+markers', marker: { color: TOTAL_COLOUR, size: 3.5 }, meta: 'result',
   });
   if (post) data.push(line(post, 'total, post-neutron', POST_COLOUR, 2.2, { line: { dash: 'dash' }, meta: 'result' }));
+  const band = uncertaintyBand(caseDoc, 'mass_yield_uncertainties', 'yield_A');
+  if (band) data.push(...bandTraces(band, post ? 'post-neutron' : 'pre-neutron'));
   if (comparison) {
     data.push(evaluatedTrace(comparison.mass_yields.evaluated, `${evaluatedName(comparison)} (post-neutron)`));
     data.push(ratioTrace(comparison.mass_yields.ratio, 'A'));
@@ -216,6 +220,8 @@ export function elementFigure({ caseDoc, comparison }, options) {
   const data = [];
   if (hasLaterChances(caseDoc)) data.push(line(FIRST_CHANCE.element(caseDoc), 'first chance', FIRST_CHANCE_COLOUR, 1.4));
   data.push({ ...line(total, 'Y(Z)', TOTAL_COLOUR, 1.2), showlegend: false, hoverinfo: 'skip', meta: 'result' });
+  const band = uncertaintyBand(caseDoc, 'charge_yield_uncertainties', 'yield_Z');
+  if (band) data.push(...bandTraces(band, 'Y(Z)'));
   data.push(parity(true), parity(false));
   const notes = [`model δ<sub>Z</sub> = ${percent(evenOddEffect(total.x, total.y))}`];
   if (comparison) {
@@ -335,14 +341,8 @@ export function neutronFigure({ caseDoc }, options) {
   const P = RESULT.multiplicity(caseDoc);
   const nuA = RESULT.nuBarA(caseDoc);
   const later = hasLaterChances(caseDoc);
-  const preMass = RESULT.preMass(caseDoc);
   // ν̄(A) where the fragments have a yield worth it.
-  const yieldOf = new Map(preMass.x.map((A, i) => [A, preMass.y[i]]));
-  const top = Math.max(...preMass.y);
-  const worth = (s) => {
-    const keep = s.x.map((A) => (yieldOf.get(A) ?? 0) >= 1e-4 * top);
-    return { x: s.x.filter((_, i) => keep[i]), y: s.y.filter((_, i) => keep[i]) };
-  };
+  const worth = worthDrawing(caseDoc);
   const data = [{
     x: P.x, y: P.y, type: 'bar', name: 'P(ν)', marker: { color: '#009E73' }, meta: 'result',
     hovertemplate: 'ν = %{x}: %{y:.4f}<extra>P(ν)</extra>',
@@ -485,6 +485,114 @@ export function scanFigure(scan, options) {
       showlegend: true,
     }),
   };
+}
+
+// The fragments' kinetic energy: TKE(A), the mean total kinetic energy of
+// the fissions that give a pre-neutron fragment of mass A (combined over
+// the chances where the case has them, the first chance faint), where the
+// fragments have a yield worth it; the means of the energy balance written
+// on the plot.
+export function kineticEnergyFigure({ caseDoc }, options) {
+  const tke = RESULT.kineticA(caseDoc);
+  const worth = worthDrawing(caseDoc);
+  const data = [];
+  if (hasLaterChances(caseDoc)) data.push(line(worth(FIRST_CHANCE.kineticA(caseDoc)), 'first chance TKE(A)', FIRST_CHANCE_COLOUR, 1.3));
+  data.push({
+    ...line(worth(tke), 'TKE(A)', TOTAL_COLOUR, 2), mode: 'lines+markers', marker: { size: 3, color: TOTAL_COLOUR }, meta: 'result',
+    hovertemplate: 'A %{x}: %{y:.2f} MeV<extra>TKE(A)</extra>',
+  });
+  const mean = fissionEnergy(caseDoc, 'total_kinetic_energy');
+  const notes = [
+    `⟨TKE⟩ = ${mean.toFixed(2)} MeV, σ<sub>TKE</sub> = ${fissionEnergy(caseDoc, 'total_kinetic_energy_width').toFixed(2)} MeV`,
+    `after the prompt neutrons ${fissionEnergy(caseDoc, 'post_neutron_kinetic_energy').toFixed(2)} MeV`,
+  ];
+  return {
+    data,
+    layout: layout(options, {
+      xaxis: axis('Pre-neutron fragment mass number A'),
+      yaxis: axis('TKE (MeV)'),
+      showlegend: hasLaterChances(caseDoc),
+      shapes: [{ type: 'line', xref: 'paper', x0: 0, x1: 1, yref: 'y', y0: mean, y1: mean, line: { color: '#5b6572', width: 1, dash: 'dot' } }],
+      annotations: [note(notes, options, 'bottom')],
+    }),
+  };
+}
+
+// The prompt spectra in the laboratory: the neutrons' χ(E) per MeV
+// (normalised to 1) on logarithmic axes, and the gamma rays per MeV per
+// fission; each with its means written beside it.
+export function spectraFigure({ caseDoc }, options) {
+  const neutrons = positive(RESULT.neutronSpectrum(caseDoc));
+  const gammas = positive(RESULT.gammaSpectrum(caseDoc));
+  const data = [
+    { ...line(neutrons, 'prompt neutrons χ(E)', '#0072B2', 2), meta: 'result', hovertemplate: '%{x:.3g} MeV: %{y:.3e} per MeV<extra>neutrons</extra>' },
+    { ...line(gammas, 'prompt γ rays', '#D55E00', 2), xaxis: 'x2', yaxis: 'y2', meta: 'result', hovertemplate: '%{x:.3g} MeV: %{y:.3e} per MeV per fission<extra>γ rays</extra>' },
+  ];
+  const decades = (s, n) => [Math.log10(Math.max(...s.y)) - n, Math.log10(Math.max(...s.y)) + 0.3];
+  const highestGamma = Math.max(...gammas.x.filter((_, i) => gammas.y[i] >= 1e-5 * Math.max(...gammas.y)));
+  return {
+    data,
+    layout: layout(options, {
+      grid: { rows: 2, columns: 1, pattern: 'independent', roworder: 'top to bottom', ygap: 0.32 },
+      xaxis: axis(options.narrow ? 'Neutron energy, laboratory (MeV)' : 'Prompt-neutron energy in the laboratory (MeV)', { type: 'log', exponentformat: 'power' }),
+      yaxis: axis('χ(E) per MeV', { type: 'log', range: decades(neutrons, 6), exponentformat: 'power' }),
+      xaxis2: axis('Prompt γ-ray energy (MeV)', { range: [0, highestGamma] }),
+      yaxis2: axis('γ rays per MeV per fission', { type: 'log', range: decades(gammas, 5), exponentformat: 'power' }),
+      showlegend: false,
+      annotations: [
+        { ...note([`⟨E⟩ = ${fissionEnergy(caseDoc, 'prompt_neutron_mean_energy_lab').toFixed(3)} MeV`], options, 'bottom', 'left'), xref: 'x domain', yref: 'y domain' },
+        {
+          ...note([`${fissionEnergy(caseDoc, 'prompt_gamma_multiplicity').toFixed(2)} γ rays, ${fissionEnergy(caseDoc, 'prompt_gamma_energy').toFixed(2)} MeV per fission`], options, 'top'),
+          xref: 'x2 domain', yref: 'y2 domain',
+        },
+      ],
+    }),
+  };
+}
+
+// The points of a series with a value above 0 (a logarithmic axis has no place for the others).
+function positive(s) {
+  const keep = s.y.map((y) => y > 0);
+  return { x: s.x.filter((_, i) => keep[i]), y: s.y.filter((_, i) => keep[i]) };
+}
+
+// A filter of series against A to the masses whose pre-neutron yield is at
+// least 1e-4 of the largest.
+function worthDrawing(caseDoc) {
+  const preMass = RESULT.preMass(caseDoc);
+  const yieldOf = new Map(preMass.x.map((A, i) => [A, preMass.y[i]]));
+  const top = Math.max(...preMass.y);
+  return (s) => {
+    const keep = s.x.map((A) => (yieldOf.get(A) ?? 0) >= 1e-4 * top);
+    return { x: s.x.filter((_, i) => keep[i]), y: s.y.filter((_, i) => keep[i]) };
+  };
+}
+
+// Lines written in a corner of the plotting area: `where` 'top' or
+// 'bottom', `side` 'right' or 'left'.
+function note(lines, options, where, side = 'right') {
+  return {
+    xref: 'x domain', yref: 'y domain', x: side === 'right' ? 0.98 : 0.02, y: where === 'top' ? 0.96 : 0.04,
+    xanchor: side, yanchor: where, align: side, showarrow: false, text: lines.join('<br>'), font: { size: options.narrow ? 10 : 12 },
+    bgcolor: 'rgba(255,255,255,0.75)',
+  };
+}
+
+// The ±1σ band of the samples around a distribution: the lower edge, then
+// the upper filled down to it; a yield below 0 at the lower edge is drawn at
+// a thousandth of the central value, which a logarithmic axis can show.
+function bandTraces(band, name) {
+  const lower = band.central.map((c, i) => Math.max(c - band.sigma[i], 1e-3 * c));
+  const upper = band.central.map((c, i) => c + band.sigma[i]);
+  const style = { type: 'scatter', mode: 'lines', line: { width: 0, color: BAND_COLOUR }, legendgroup: 'band' };
+  return [
+    { ...style, x: band.x, y: lower, name: `${name} − 1σ`, showlegend: false, hoverinfo: 'skip' },
+    {
+      ...style, x: band.x, y: upper, name: `±1σ of ${band.samples} samples, ${name}`, fill: 'tonexty', fillcolor: BAND_FILL,
+      customdata: band.sigma.map((s, i) => [band.central[i], s]),
+      hovertemplate: `%{x}: %{customdata[0]:.3e} ± %{customdata[1]:.1e}<extra>${band.samples} samples</extra>`,
+    },
+  ];
 }
 
 // The kept curves of a plot as faint traces on their axes, each named

@@ -65,6 +65,9 @@ export const RESULT = {
   multiplicity: (d) => firstSeries(d, [['combined_neutron_multiplicity', 'combined_P_nu'], ['neutron_multiplicity', 'prompt_P_nu']]),
   nuBarA: (d) => firstSeries(d, [['combined_neutrons_by_mass', 'combined_prompt_nu_A'], ['neutrons_by_mass', 'prompt_nu_A']]),
   chain: (d) => firstSeries(d, [['chain_yields', 'chain_yield_A']]),
+  kineticA: (d) => firstSeries(d, [['combined_energy_by_mass', 'combined_kinetic_energy_A'], ['energy_by_mass', 'kinetic_energy_A']]),
+  neutronSpectrum: (d) => firstSeries(d, [['combined_prompt_spectra', 'combined_prompt_neutron_spectrum'], ['prompt_spectra', 'prompt_neutron_spectrum']]),
+  gammaSpectrum: (d) => firstSeries(d, [['combined_prompt_spectra', 'combined_prompt_gamma_spectrum'], ['prompt_spectra', 'prompt_gamma_spectrum']]),
 };
 
 // The same of the single calculation (the first chance).
@@ -74,7 +77,27 @@ export const FIRST_CHANCE = {
   element: (d) => firstSeries(d, [['element_yields', 'pre_neutron_yield_Z']]),
   multiplicity: (d) => firstSeries(d, [['neutron_multiplicity', 'prompt_P_nu']]),
   nuBarA: (d) => firstSeries(d, [['neutrons_by_mass', 'prompt_nu_A']]),
+  kineticA: (d) => firstSeries(d, [['energy_by_mass', 'kinetic_energy_A']]),
+  neutronSpectrum: (d) => firstSeries(d, [['prompt_spectra', 'prompt_neutron_spectrum']]),
+  gammaSpectrum: (d) => firstSeries(d, [['prompt_spectra', 'prompt_gamma_spectrum']]),
 };
+
+// A quantity of the energy balance of a fission that stands for the case
+// (combined over the chances where the case has them); null without it.
+export function fissionEnergy(caseDoc, quantity) {
+  return tableValue(caseDoc, 'combined_fission_energy', `combined_${quantity}`) ?? tableValue(caseDoc, 'fission_energy', quantity);
+}
+
+// The uncertainty band of a distribution over the samples: {x, central,
+// sigma, samples} from mass_yield_uncertainties or charge_yield_uncertainties
+// (quantity yield_A or yield_Z); null when the case has no samples.
+export function uncertaintyBand(caseDoc, table, quantity) {
+  const t = caseDoc.tables?.[table];
+  if (!t) return null;
+  const central = series(t, `${quantity}_central`);
+  const sigma = series(t, `${quantity}_sigma`);
+  return { x: central.x, central: central.y, sigma: sigma.y, samples: tableValue(caseDoc, 'uncertainty_summary', 'samples_with_results') };
+}
 
 // One value of a table: the column with that quantity (all channels) in
 // the row whose keys are `keys` (by the table's key names); null when the
