@@ -1,21 +1,28 @@
 #include "driver/program_setup.h"
 
+#include <cstdint>
 #include <mutex>
 
 #include "calculation/shared_state.h"
+#include "data/compiled_tables.h"
 #include "data/nuclear_tables.h"
 #include "model/console.h"
 #include "model/parameters.h"
-#include "driver/table_loading.h"
 
 namespace {
 
+// Every cell of `table` from the compiled data, in its memory order.
+void Copy_Cells(const float* cells, BoundedArray<float>& table) {
+    for (int32_t N = 0; N <= 203; ++N)
+        for (int32_t Z = 0; Z <= 136; ++Z) table(N, Z) = cells[N * 137 + Z];
+}
+
+// The tables as reading their texts gives them, compiled in.
 void Load_Nuclear_Tables() {
     Allocate_Nuclear_Tables();
-    DataStream& data = Built_In_Data();
-    Load_Macro_Table(data);
-    Load_Measured_Table(data);
-    Load_Shell_Table(data);
+    Copy_Cells(Compiled_Macro_Table, BE_Macro);
+    Copy_Cells(Compiled_Measured_Table, BE_Exp);
+    Copy_Cells(Compiled_Shell_Table, E_Shell);
 }
 
 }  // namespace

@@ -213,6 +213,7 @@ Multi_Chance_Result Calculate_Multi_Chance(const Calculation_Result& first, cons
         for (const Chance& chance : chances) separation.push_back(Spent_On(chance, out.compound, data));
         if (data.Untabulated_Nuclei() > 0) out.diagnostics = "fission chances: " + data.Untabulated_Note();
     }
+    Neutron_Cascade::Known_Thresholds thresholds;  // the fragments' nuclei recur from chance to chance
     for (std::size_t i = 0; i < chances.size(); ++i) {
         Fission_Chance f;
         f.neutrons_before = chances[i].neutrons_before;
@@ -224,7 +225,7 @@ Multi_Chance_Result Calculate_Multi_Chance(const Calculation_Result& first, cons
         f.pre_fission_kinetic_energy = out.excitation_energy - separation[i] - f.result.excitation_energy -
                                        f.pre_fission_proton_kinetic_energy;
         f.pre_fission_separation_energy = separation[i];
-        f.post_neutron = Emit_Prompt_Neutrons(f.result, p.prompt);
+        f.post_neutron = Emit_Prompt_Neutrons(f.result, p.prompt, thresholds);
         if (!f.post_neutron.diagnostics.empty())
             out.diagnostics += "fragments of " + Nuclide_Name(f.result.compound) + ": " + f.post_neutron.diagnostics;
         out.chances.push_back(std::move(f));

@@ -43,11 +43,18 @@ Neutron_Cascade::Threshold_Point Neutron_Cascade::Point(int32_t Z, int32_t A, in
     if (k > Most_Fragment_Neutrons) return {INFINITY, INFINITY};
     const int32_t slot = Nuclide_Slot(Z, A);
     if (slot < 0) return Point_From_Daughter(Z, A, k);
+    if (!asked_.empty()) Ask_Separation_Energies(Z, A, k, asked_[static_cast<std::size_t>(slot)]);
     // The recursion only adds to the tables of lighter isotopes, so `known` stays valid.
     std::vector<Threshold_Point>& known = thresholds_[static_cast<std::size_t>(slot)];
     while (static_cast<int32_t>(known.size()) < k)
         known.push_back(Point_From_Daughter(Z, A, static_cast<int32_t>(known.size()) + 1));
     return known[static_cast<std::size_t>(k - 1)];
+}
+
+// E_k of (Z, A) comes from the separation energies of (Z, A) down to
+// (Z, A - k + 1), one for each neutron.
+void Neutron_Cascade::Ask_Separation_Energies(int32_t Z, int32_t A, int32_t k, int32_t& asked) const {
+    for (; asked < k; ++asked) data_.Separation_Energy(Z, A - asked);
 }
 
 Neutron_Cascade::Threshold_Point Neutron_Cascade::Point_From_Daughter(int32_t Z, int32_t A, int32_t k) {

@@ -32,6 +32,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "neutrons/nucleus_data.h"
@@ -91,8 +92,27 @@ struct Fragment_Emission {
 
 class Neutron_Cascade {
 public:
+    struct Threshold_Point {
+        double energy;    // E_k
+        double variance;  // s_k^2
+    };
+    // Thresholds a cascade has worked out, E_1, E_2, ... per nuclide (by
+    // Nuclide_Slot): they follow from the data alone.
+    using Known_Thresholds = std::vector<std::vector<Threshold_Point>>;
+
     // The data must outlive the cascade.
     explicit Neutron_Cascade(const Nucleus_Data& data) : data_(data), thresholds_(Nuclide_Slots) {}
+    // One that starts from the thresholds an earlier cascade worked out on
+    // data giving the same values (empty: none), which are costly to work
+    // out again: the chances of one case share them.  It still asks its
+    // data for the separation energies those it uses come from, as if it
+    // worked them out, so that the data see every nucleus they would.
+    Neutron_Cascade(const Nucleus_Data& data, Known_Thresholds known)
+        : data_(data), thresholds_(std::move(known)), asked_(thresholds_.empty() ? 0 : Nuclide_Slots, 0) {
+        thresholds_.resize(Nuclide_Slots);
+    }
+    // Its thresholds, for a later cascade; this one is then used no more.
+    Known_Thresholds Take_Thresholds() { return std::move(thresholds_); }
 
     // The cascade of (Z, A) from `excitation`, stopped after `most_neutrons`.
     Evaporation Evaporate(int32_t Z, int32_t A, double excitation,
@@ -121,15 +141,16 @@ public:
                   Fragment_Emission& out);
 
 private:
-    struct Threshold_Point {
-        double energy;    // E_k
-        double variance;  // s_k^2
-    };
     Threshold_Point Point(int32_t Z, int32_t A, int32_t k);
     Threshold_Point Point_From_Daughter(int32_t Z, int32_t A, int32_t k);
+    // Asks the data for what E_k of (Z, A) comes from, beyond the first `asked` thresholds.
+    void Ask_Separation_Energies(int32_t Z, int32_t A, int32_t k, int32_t& asked) const;
 
     const Nucleus_Data& data_;
-    std::vector<std::vector<Threshold_Point>> thresholds_;  // by Nuclide_Slot; others are worked out each time
+    Known_Thresholds thresholds_;  // by Nuclide_Slot; others are worked out each time
+    // By Nuclide_Slot, for thresholds taken over: how many of the nuclide's
+    // thresholds this cascade has asked its data for (empty: all of them).
+    std::vector<int32_t> asked_;
 };
 
 }  // namespace fission

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "input/input_error.h"
 #include "neutrons/neutron_cascade.h"
@@ -136,11 +137,15 @@ struct Split_Fragment {
 class Split_Emission {
 public:
     Split_Emission(const Calculation_Result& r, const Model_Nucleus_Data& model, const Nucleus_Data& data,
-                   const Prompt_Neutron_Parameters& p, Post_Neutron_Result& out, Sums& sums)
-        : r_(r), model_(model), data_(data), cascade_(data), p_(p), out_(out), sums_(sums), weight_(r.box) {}
+                   const Prompt_Neutron_Parameters& p, Post_Neutron_Result& out, Sums& sums,
+                   Neutron_Cascade::Known_Thresholds known)
+        : r_(r), model_(model), data_(data), cascade_(data, std::move(known)), p_(p), out_(out), sums_(sums),
+          weight_(r.box) {}
 
     // Yield of each pre-neutron fragment, summed over the channels so far.
     const Nuclide_Table& Weight() const { return weight_; }
+    // The cascade's thresholds, once every channel is done.
+    Neutron_Cascade::Known_Thresholds Take_Thresholds() { return cascade_.Take_Thresholds(); }
 
     void Channel(int k) {
         const Channel_Shapes shapes(r_, k);
@@ -431,6 +436,12 @@ void Validate(const Prompt_Neutron_Parameters& p) {
 }
 
 Post_Neutron_Result Emit_Prompt_Neutrons(const Calculation_Result& r, const Prompt_Neutron_Parameters& p) {
+    Neutron_Cascade::Known_Thresholds none;
+    return Emit_Prompt_Neutrons(r, p, none);
+}
+
+Post_Neutron_Result Emit_Prompt_Neutrons(const Calculation_Result& r, const Prompt_Neutron_Parameters& p,
+                                         Neutron_Cascade::Known_Thresholds& thresholds) {
     Validate(p);
     Post_Neutron_Result out;
     out.compound = r.compound;
@@ -451,10 +462,11 @@ Post_Neutron_Result Emit_Prompt_Neutrons(const Calculation_Result& r, const Prom
     {
         const Model_Nucleus_Data model;
         const Remembered_Nucleus_Data data(model);
-        Split_Emission splits(r, model, data, p, out, sums);
+        Split_Emission splits(r, model, data, p, out, sums, std::move(thresholds));
         for (int k = 0; k < Channels; ++k) splits.Channel(k);
         weight = splits.Weight();
         out.diagnostics = model.Untabulated_Note();
+        thresholds = splits.Take_Thresholds();
     }
     Finish(r, weight, sums, out);
     Trim_Post_Neutron_Box(out, r.box);

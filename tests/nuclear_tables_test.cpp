@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "calculation/shared_state.h"
+#include "data/compiled_tables.h"
 #include "data/nuclear_tables.h"
 #include "data/data_stream.h"
+#include "numeric/float32.h"
 #include "driver/table_loading.h"
 #include "tests/test_support.h"
 
@@ -58,6 +62,34 @@ TEST(MeasuredTableLoad, LaterRecordWinsAndEndRecordStops) {
     EXPECT_EQ(BE_Exp(1, 0), saved_n);
     EXPECT_EQ(BE_Exp(1, 1), saved_d);
     EXPECT_EQ(BE_Exp(5, 5), saved_x);
+}
+
+// The programs load the compiled tables; reading the texts gives every cell
+// the same bits (the sign of zero and the absence markers included).
+TEST(CompiledTables, EqualReadingTheTextsBitForBit) {
+    Prepare_Fresh_Model();
+    struct Table {
+        BoundedArray<float>& cells;
+        const float* compiled;
+        void (*read)(DataStream&);
+    };
+    const Table tables[] = {{BE_Macro, Compiled_Macro_Table, Load_Macro_Table},
+                            {BE_Exp, Compiled_Measured_Table, Load_Measured_Table},
+                            {E_Shell, Compiled_Shell_Table, Load_Shell_Table}};
+    for (const Table& t : tables) {
+        ASSERT_EQ(t.cells.Size(), Compiled_Table_Cells) << t.cells.Name();
+        const std::vector<float> loaded(t.cells.Data(), t.cells.Data() + t.cells.Size());
+        t.read(Built_In_Data());
+        int differing = 0;
+        for (std::size_t i = 0; i < Compiled_Table_Cells; ++i) {
+            const uint32_t read = float_bits(t.cells.Data()[i]);
+            if (read == float_bits(t.compiled[i]) && read == float_bits(loaded[i])) continue;
+            if (++differing <= 5)
+                ADD_FAILURE() << t.cells.Name() << " cell N " << i / 137 << " Z " << i % 137 << ": read " << read
+                              << ", compiled " << float_bits(t.compiled[i]) << ", loaded " << float_bits(loaded[i]);
+        }
+        EXPECT_EQ(differing, 0) << t.cells.Name();
+    }
 }
 
 // Counts of the built-in items.

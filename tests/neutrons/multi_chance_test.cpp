@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,29 @@ TEST(MultiChance, BelowTheSecondChanceIsTheSingleCalculation) {
         ASSERT_EQ(m.nu_by_mass.size(), post.nu_by_mass.size());
         for (std::size_t A = 0; A < post.nu_by_mass.size(); ++A)
             EXPECT_NEAR(m.nu_by_mass[A], post.nu_by_mass[A], 1e-12) << "A=" << A;
+    }
+}
+
+// The chances take over the neutron thresholds the earlier ones worked
+// out: each is still, bit for bit, what its calculation gives alone, its
+// count of fragment nuclei that took the liquid-drop mass included (U-235
+// at 14 MeV has such nuclei in its first two chances).
+TEST(MultiChance, EachChanceIsWhatItsCalculationGivesAlone) {
+    for (const Case& c : {Case{{92, 235}, Projectile::neutron, 14.0, 0}, Case{{92, 238}, Projectile::proton, 20.0, 0}}) {
+        const Multi_Chance_Result m = Calculate_Multi_Chance(Calculate(c));
+        ASSERT_GE(m.chances.size(), 2u);
+        for (const Fission_Chance& chance : m.chances) {
+            const Post_Neutron_Result alone = Emit_Prompt_Neutrons(chance.result);
+            const Post_Neutron_Result& shared = chance.post_neutron;
+            const std::string which = Nuclide_Name(chance.result.compound);
+            EXPECT_EQ(shared.yield.Values(), alone.yield.Values()) << which;
+            EXPECT_EQ(shared.nu.Values(), alone.nu.Values()) << which;
+            EXPECT_EQ(shared.multiplicity, alone.multiplicity) << which;
+            EXPECT_EQ(shared.nu_bar, alone.nu_bar) << which;
+            EXPECT_EQ(shared.energies.prompt_neutron_spectrum, alone.energies.prompt_neutron_spectrum) << which;
+            EXPECT_EQ(shared.energies.prompt_gamma_spectrum, alone.energies.prompt_gamma_spectrum) << which;
+            EXPECT_EQ(shared.diagnostics, alone.diagnostics) << which;
+        }
     }
 }
 
