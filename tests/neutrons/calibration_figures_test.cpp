@@ -50,8 +50,9 @@ TEST(CalibrationFigures, Thermal) {
     const Figures f = Figures_At(0.0253e-6, 0);
     EXPECT_NEAR(f.nu_bar / f.reference_nu_bar, 1.0, 0.03);
     EXPECT_EQ(f.comparison.masses.missing, 0);
-    // 0.138 reached; the wings beyond A = 103 and 148 are the largest part.
-    EXPECT_LT(f.comparison.masses.mean_abs_log_ratio.value(), 0.14);
+    // 0.131 reached (goal 0.104); the wings beyond A = 103 and 148 are the
+    // largest part.
+    EXPECT_LT(f.comparison.masses.mean_abs_log_ratio.value(), 0.132);
 }
 
 TEST(CalibrationFigures, At14MeV) {
@@ -158,11 +159,12 @@ TEST(CalibrationFigures, ReachTheirTargets) {
     for (const Row& row : rows) EXPECT_NEAR(row.model / row.target, 1.0, row.tolerance) << row.figure;
     // The saw-tooth: the light group emits more, and its least nu(A) over
     // the fragments above 0.5 % is below 0.5 for U-235 (at A = 84 now; 0.60
-    // near A = 130).  Cf-252: goal below 0.5, 1.01 reached (near A = 130).
+    // at A = 130, goal below 0.5).  Cf-252: goal below 0.5, 0.94 reached (at
+    // A = 91; 1.07 at A = 131).
     EXPECT_GT(u_groups.light, u_groups.heavy);
     EXPECT_GT(c_groups.light, c_groups.heavy);
     EXPECT_LT(u_groups.least, 0.5);
-    EXPECT_LT(c_groups.least, 1.05);
+    EXPECT_LT(c_groups.least, 0.95);
     // The spectrum's own mean is the neutrons' mean energy.
     EXPECT_NEAR(Spectrum_Mean_Energy(c.energies.prompt_neutron_spectrum), c.energies.prompt_neutron_mean_energy_lab, 0.01);
     EXPECT_NEAR(Spectrum_Integral(c.energies.prompt_neutron_spectrum), 1.0, 1e-12);
