@@ -6,6 +6,7 @@
 #include "explorer/chain_command.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <tinyxml2.h>
 
 #include <filesystem>
@@ -80,7 +81,8 @@ class Chain_Command : public testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::path(testing::TempDir()) /
-                  ("chain_command_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("chain_command_" + std::to_string(::getpid()) + "_" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }

@@ -5,6 +5,7 @@
 #include "presentation/isomer_tables.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -414,7 +415,7 @@ TEST(Isomer_Options, TheDecayDataAreChosenAndEndf6HasIsomersUnlessTold) {
 // ---- Bad input: one line, status 2 ----
 
 std::string Malformed_Nubase() {
-    const std::string path = testing::TempDir() + "/malformed_nubase.txt";
+    const std::string path = testing::TempDir() + "/malformed_nubase_" + std::to_string(::getpid()) + ".txt";
     std::ofstream(path) << "not a NUBASE line\n";
     return path;
 }
