@@ -54,7 +54,7 @@ py::list Changes_List(const std::vector<Parameter_Change>& changes) {
 // those of calculate_many do.
 std::shared_ptr<const Case_Result> Calculated_Naming_The_Case(const Case& c, const Case_Settings& settings) {
     try {
-        return std::make_shared<const Case_Result>(Calculate_Case(c, settings));
+        return Kept_Result(Calculate_Case(c, settings));
     } catch (const Calculation_Error& e) {
         throw Calculation_Error(Case_Description(c) + ": " + e.what());
     } catch (const Input_Error& e) {
@@ -166,6 +166,17 @@ py::tuple Calculate_One(const Case& c, const Call_Options& o) {
     return py::make_tuple(result, Changes_List(changes));
 }
 
+// Calculate_Case_Outcome with the result as the module keeps it.
+Case_Outcome Kept_Outcome(const Case& c, const Case_Settings& settings) {
+    Case_Outcome o;
+    try {
+        o.result = Kept_Result(Calculate_Case(c, settings));
+    } catch (const std::exception& e) {
+        o.error = e.what();
+    }
+    return o;
+}
+
 // Thrown by a delivery to end the run at a case without result.
 struct Run_Stopped {};
 
@@ -179,7 +190,7 @@ std::vector<Case_Outcome> Calculate_Cases(const std::vector<Case>& cases, int jo
     Case_Pool pool(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), cases.size())));
     try {
         pool.Run_In_Order<Case_Outcome>(
-            cases.size(), [&](std::size_t i) { return Calculate_Case_Outcome(cases[i], settings); },
+            cases.size(), [&](std::size_t i) { return Kept_Outcome(cases[i], settings); },
             [&](std::size_t, Case_Outcome& o) {
                 outcomes.push_back(std::move(o));
                 if (stop_at_error && !outcomes.back().result) throw Run_Stopped{};
@@ -232,7 +243,7 @@ py::tuple Calculate_Sampled(const std::vector<Case>& cases, int jobs, const Call
     });
     py::list list;
     for (const Sampled_Case& s : sampled.first)
-        list.append(py::make_tuple(std::make_shared<Result_View>(View_Of(s.central)),
+        list.append(py::make_tuple(std::make_shared<Result_View>(View_Of(Kept_Result(Case_Result(*s.central)))),
                                    Uncertainty_Dict(s.uncertainties, sampled.second)));
     return py::make_tuple(list, Changes_List(changes));
 }

@@ -24,6 +24,17 @@ struct Result_View {
     std::vector<std::string> warnings;                 // what the model said of the case
 };
 
+// A case's result as the module keeps it.  The chance of multiple-chance
+// fission that emits nothing before fissioning is the single calculation
+// itself: its tables, equal to the calculation's and the first chance's
+// prompt neutrons, are held once, and that chance keeps only its figures
+// (Tables_Held_Once).  Every number handed out is the same.
+std::shared_ptr<const Case_Result> Kept_Result(Case_Result result);
+
+// Whether a chance of a kept result has its tables in the single
+// calculation and the first chance's prompt neutrons instead of its own.
+bool Tables_Held_Once(const Fission_Chance& chance);
+
 // The parts of a case's result, sharing it.
 Result_View View_Of(const std::shared_ptr<const Case_Result>& result);
 
