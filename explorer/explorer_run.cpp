@@ -107,7 +107,7 @@ void Thread_Distribution::Run(std::size_t count, Case_Pool& pool, const Case_Ren
 
 Case_Text Render_Case(std::size_t index, const Case& c, const Explorer_Options& options, const Report_Writer* writer,
                       const Run_Description& run) {
-    const Case_Outcome outcome = Calculate_Case_Outcome(c, options.settings);
+    Case_Outcome outcome = Calculate_Case_Outcome(c, options.settings);
     const Case_Report report = Build_Case_Report(index + 1, c, outcome, options.report, options.comparison.get());
     Case_Text t;
     t.index = index;
@@ -116,6 +116,8 @@ Case_Text Render_Case(std::size_t index, const Case& c, const Explorer_Options& 
         t.endf = Endf6_Energy_Of(c, r.calculation, *r.neutrons, r.isomers ? &*r.isomers : nullptr,
                                  r.isomers ? r.decay->decay_data.get() : nullptr);
     }
+    // The report holds all the text needs: the result goes before the text is made.
+    outcome = Case_Outcome{};
     Render_Report(report, c, options, writer, run, t);
     return t;
 }
