@@ -57,6 +57,7 @@ private:
     mutable std::shared_ptr<const Case_Result> whole_;
 };
 
+// A case's result, calculated on any thread, as the module keeps it.
 std::shared_ptr<const Kept_Case> Kept_Result(Case_Result result);
 
 // Whether a chance of a kept result has its tables in the single
