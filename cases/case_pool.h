@@ -8,9 +8,10 @@
 // are N busy cores, and no more.
 //
 // Results are handed back on the calling thread in the order of the work,
-// as soon as each and all before it are done; at most a few per thread
-// wait to be handed back, so that memory does not grow with the number of
-// cases.  With one thread the work runs on the calling thread itself.
+// as soon as each and all before it are done; at most two per thread
+// wait to be handed back (a case's text can be megabytes), so that memory
+// does not grow with the number of cases and stays small per thread.  With
+// one thread the work runs on the calling thread itself.
 
 #include <algorithm>
 #include <cstddef>
@@ -62,7 +63,7 @@ int Default_Jobs();
 template <typename Result>
 void Case_Pool::Run_In_Order(std::size_t count, const std::function<Result(std::size_t)>& work,
                              const std::function<void(std::size_t, Result&)>& deliver) {
-    const std::size_t window = 4 * static_cast<std::size_t>(threads_);
+    const std::size_t window = 2 * static_cast<std::size_t>(threads_);
     struct Slot {
         std::optional<Result> result;
         std::exception_ptr failure;

@@ -19,6 +19,7 @@ namespace fission {
 namespace {
 
 constexpr std::size_t Data_Columns = 66;
+constexpr std::size_t Line_Bytes = 81;   // 80 columns and the end of the line
 constexpr std::int32_t Format_Number = 6;  // NFOR of ENDF-6
 
 [[noreturn]] void Refuse(const std::string& reason) {
@@ -124,9 +125,16 @@ public:
 
     int Lines() const { return lines_; }
 
-    // The section with its SEND line.
-    std::string Finished() const {
-        return text_ + Record_Line(Cont_Fields(0, 0, 0, 0, 0, 0), mat_, mf_, 0, 99999);
+    // Room for `lines` lines, so that a long section is not copied as it grows.
+    void Reserve_Lines(std::int64_t lines) { text_.reserve(static_cast<std::size_t>(lines) * Line_Bytes); }
+
+    // The size of the section with its SEND line.
+    std::size_t Finished_Size() const { return text_.size() + Line_Bytes; }
+
+    // Appends the section with its SEND line.
+    void Append_Finished(std::string& tape) const {
+        tape += text_;
+        tape += Record_Line(Cont_Fields(0, 0, 0, 0, 0, 0), mat_, mf_, 0, 99999);
     }
 
 private:
@@ -331,6 +339,10 @@ std::vector<double> List_Values(const Energy_Yields& e, int mt) {
 Section_Text Yield_Section(const Fission_Yield_Material& material, const std::vector<Energy_Yields>& energies,
                            int mt) {
     Section_Text section(material.MAT, 8, mt);
+    std::int64_t lines = 1;
+    for (const Energy_Yields& e : energies) lines += Yield_List_Lines(e);
+    // A section too long is refused below, once it has that many lines.
+    section.Reserve_Lines(std::min(lines, Max_Section_Lines + 1));
     const auto count = static_cast<std::int64_t>(energies.size());
     section.Cont(material.ZA, material.AWR, count, 0, 0, 0);
     for (std::size_t k = 0; k < energies.size(); ++k) {
@@ -442,10 +454,16 @@ std::string Write_Endf6(const Fission_Yield_Material& material) {
     const std::string zeros = Cont_Fields(0, 0, 0, 0, 0, 0);
     const std::string file_end = Record_Line(zeros, material.MAT, 0, 0, 0);
 
-    std::string tape = Record_Line(material.tape_title, 1, 0, 0, 0);
-    tape += Header_Section(material, directory).Finished();
+    const Section_Text header = Header_Section(material, directory);
+    // The tape is made in one piece of memory: beside its sections, no copy of them.
+    std::size_t size = header.Finished_Size() + 5 * Line_Bytes;
+    for (const Section_Text& section : yields) size += section.Finished_Size();
+    std::string tape;
+    tape.reserve(size);
+    tape += Record_Line(material.tape_title, 1, 0, 0, 0);
+    header.Append_Finished(tape);
     tape += file_end;
-    for (const Section_Text& section : yields) tape += section.Finished();
+    for (const Section_Text& section : yields) section.Append_Finished(tape);
     tape += file_end;
     tape += Record_Line(zeros, 0, 0, 0, 0);
     tape += Record_Line("", -1, 0, 0, 0);

@@ -107,7 +107,7 @@ void Thread_Distribution::Run(std::size_t count, Case_Pool& pool, const Case_Ren
 
 Case_Text Render_Case(std::size_t index, const Case& c, const Explorer_Options& options, const Report_Writer* writer,
                       const Run_Description& run) {
-    const Case_Outcome outcome = Calculate_Case_Outcome(c, options.settings);
+    Case_Outcome outcome = Calculate_Case_Outcome(c, options.settings);
     const Case_Report report = Build_Case_Report(index + 1, c, outcome, options.report, options.comparison.get());
     Case_Text t;
     t.index = index;
@@ -116,6 +116,8 @@ Case_Text Render_Case(std::size_t index, const Case& c, const Explorer_Options& 
         t.endf = Endf6_Energy_Of(c, r.calculation, *r.neutrons, r.isomers ? &*r.isomers : nullptr,
                                  r.isomers ? r.decay->decay_data.get() : nullptr);
     }
+    // The report holds all the text needs: the result goes before the text is made.
+    outcome = Case_Outcome{};
     Render_Report(report, c, options, writer, run, t);
     return t;
 }
@@ -143,6 +145,11 @@ Run_Output::Run_Output(const Explorer_Options& options, const Report_Writer* wri
       standard_output_(standard_output),
       document_end_(writer ? writer->Document_End() : ""),
       parameters_(run.parameters) {
+    if (options.format == Output_Format::endf6)
+        for (const Case& c : options.cases) {
+            Material_Cases& material = materials_.try_emplace(Endf6_File_Name(c), Material_Cases{c, 0, {}}).first->second;
+            ++material.cases_to_come;
+        }
     if (!options.output_folder.empty()) {
         folder_ = std::make_unique<Atomic_Folder>(options.output_folder);
         return;
@@ -179,13 +186,7 @@ void Run_Output::Emit(std::string_view text) {
 void Run_Output::Add(const Case_Text& text) {
     any_result_ = any_result_ || text.has_result;
     if (options_.format == Output_Format::endf6) {
-        if (!text.endf) return;
-        const auto [at, added] = materials_.try_emplace(text.file_name, Material_Cases{options_.cases[text.index], {}});
-        Material_Cases& material = at->second;
-        material.energies.push_back(*text.endf);
-        material.independent_lines += Yield_List_Lines(text.endf->independent);
-        if (text.endf->cumulative) material.cumulative_lines += Yield_List_Lines(*text.endf->cumulative);
-        Check_Section_Lines(text.file_name, material, text.index);
+        Add_Endf6(text);
         return;
     }
     if (!folder_) {
@@ -196,6 +197,34 @@ void Run_Output::Add(const Case_Text& text) {
         names_used_.count(text.file_name) ? Name_Of_Repeat(text.file_name, text.index) : text.file_name;
     names_used_.insert(name);
     folder_->Write_File(name, text.text);
+}
+
+void Run_Output::Add_Endf6(const Case_Text& text) {
+    const std::string name = Endf6_File_Name(options_.cases[text.index]);
+    const auto at = materials_.find(name);
+    Material_Cases& material = at->second;
+    if (text.endf) {
+        material.energies.push_back(*text.endf);
+        material.independent_lines += Yield_List_Lines(text.endf->independent);
+        if (text.endf->cumulative) material.cumulative_lines += Yield_List_Lines(*text.endf->cumulative);
+        Check_Section_Lines(name, material, text.index);
+    }
+    if (--material.cases_to_come > 0) return;
+    // A material none of whose cases has results has no file.
+    if (!material.energies.empty()) Write_Material(name, material);
+    materials_.erase(at);
+}
+
+void Run_Output::Write_Material(const std::string& name, Material_Cases& material) {
+    const std::shared_ptr<const Isomer_Settings>& isomers = options_.settings.isomers;
+    const Endf6_Description description{Has_Chances(material.first, options_.settings),
+                                        isomers ? Decay_Data_Name(isomers->choice) : "", parameters_,
+                                        Uncertainty_Lines()};
+    const std::string file = Write_Endf6(Endf6_Material(material.first, std::move(material.energies), description));
+    if (folder_)
+        folder_->Write_File(name, file);
+    else
+        Emit(file);
 }
 
 void Run_Output::Check_Section_Lines(const std::string& name, const Material_Cases& material, std::size_t index) {
@@ -214,17 +243,6 @@ std::vector<std::string> Run_Output::Uncertainty_Lines() const {
 
 bool Run_Output::Finish() {
     if (!any_result_) return false;
-    for (auto& [name, material] : materials_) {
-        const std::shared_ptr<const Isomer_Settings>& isomers = options_.settings.isomers;
-        const Endf6_Description description{Has_Chances(material.first, options_.settings),
-                                            isomers ? Decay_Data_Name(isomers->choice) : "", parameters_,
-                                            Uncertainty_Lines()};
-        const std::string file = Write_Endf6(Endf6_Material(material.first, std::move(material.energies), description));
-        if (folder_)
-            folder_->Write_File(name, file);
-        else
-            Emit(file);
-    }
     if (folder_) {
         folder_->Commit();
         return true;

@@ -87,7 +87,8 @@ void Render_Report(const Case_Report& report, const Case& c, const Explorer_Opti
 // Where the texts of a run's cases go, in case order: standard output (held
 // back until a case has results, so that a run without any writes
 // nothing), one file, or one file per case.  The yields of ENDF-6 cases
-// are held until the end and written as one file per material.
+// are held by material, and each material's file is written as soon as the
+// last of its cases has come, while the cases after it are calculated.
 class Run_Output {
 public:
     // Creates the temporary file or folder; Output_Error when it cannot.
@@ -113,6 +114,7 @@ private:
     // The cases of one ENDF-6 file: the first, and the yields of each.
     struct Material_Cases {
         Case first;
+        std::size_t cases_to_come = 0;  // of the run, with or without yields
         std::vector<Endf6_Energy> energies;
         std::int64_t independent_lines = 1;  // of MT454 so far, its CONT and LISTs
         std::int64_t cumulative_lines = 1;   // of MT459 so far
@@ -120,12 +122,15 @@ private:
     // Refuses the run as soon as a section of `name` grows beyond what
     // ENDF-6 can number, before the cases after it are calculated.
     static void Check_Section_Lines(const std::string& name, const Material_Cases& material, std::size_t index);
+    void Add_Endf6(const Case_Text& text);
+    // Writes the file of a material whose cases have all come.
+    void Write_Material(const std::string& name, Material_Cases& material);
 
     const Explorer_Options& options_;
     std::FILE* standard_output_;
     std::string document_end_;
     std::vector<Parameter_Change> parameters_;        // for the ENDF-6 descriptions
-    std::map<std::string, Material_Cases> materials_;  // ENDF-6, by file name
+    std::map<std::string, Material_Cases> materials_;  // ENDF-6, by file name, until written
     std::unique_ptr<Atomic_File> file_;
     std::unique_ptr<Atomic_Folder> folder_;
     std::set<std::string> names_used_;

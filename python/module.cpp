@@ -52,9 +52,9 @@ py::list Changes_List(const std::vector<Parameter_Change>& changes) {
 
 // Errors of the calculation itself say which case they are about, as
 // those of calculate_many do.
-std::shared_ptr<const Case_Result> Calculated_Naming_The_Case(const Case& c, const Case_Settings& settings) {
+std::shared_ptr<const Kept_Case> Calculated_Naming_The_Case(const Case& c, const Case_Settings& settings) {
     try {
-        return std::make_shared<const Case_Result>(Calculate_Case(c, settings));
+        return Kept_Result(Calculate_Case(c, settings));
     } catch (const Calculation_Error& e) {
         throw Calculation_Error(Case_Description(c) + ": " + e.what());
     } catch (const Input_Error& e) {
@@ -166,21 +166,38 @@ py::tuple Calculate_One(const Case& c, const Call_Options& o) {
     return py::make_tuple(result, Changes_List(changes));
 }
 
+// The result of one case of many as the module keeps it, or the reason
+// there is none (Calculate_Case_Outcome).
+struct Kept_Outcome {
+    std::shared_ptr<const Kept_Case> result;  // null when there is none
+    std::string error;                        // one line; empty when there is a result
+};
+
+Kept_Outcome Calculate_Kept_Outcome(const Case& c, const Case_Settings& settings) {
+    Kept_Outcome o;
+    try {
+        o.result = Kept_Result(Calculate_Case(c, settings));
+    } catch (const std::exception& e) {
+        o.error = e.what();
+    }
+    return o;
+}
+
 // Thrown by a delivery to end the run at a case without result.
 struct Run_Stopped {};
 
 // The outcomes of the cases in case order, on `jobs` threads; with
 // stop_at_error the run ends at the first case, in that order, that has no
 // result, which is the last outcome returned.
-std::vector<Case_Outcome> Calculate_Cases(const std::vector<Case>& cases, int jobs, const Case_Settings& settings,
+std::vector<Kept_Outcome> Calculate_Cases(const std::vector<Case>& cases, int jobs, const Case_Settings& settings,
                                           bool stop_at_error) {
-    std::vector<Case_Outcome> outcomes;
+    std::vector<Kept_Outcome> outcomes;
     outcomes.reserve(cases.size());
     Case_Pool pool(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), cases.size())));
     try {
-        pool.Run_In_Order<Case_Outcome>(
-            cases.size(), [&](std::size_t i) { return Calculate_Case_Outcome(cases[i], settings); },
-            [&](std::size_t, Case_Outcome& o) {
+        pool.Run_In_Order<Kept_Outcome>(
+            cases.size(), [&](std::size_t i) { return Calculate_Kept_Outcome(cases[i], settings); },
+            [&](std::size_t, Kept_Outcome& o) {
                 outcomes.push_back(std::move(o));
                 if (stop_at_error && !outcomes.back().result) throw Run_Stopped{};
             });
@@ -195,7 +212,7 @@ py::tuple Calculate_Many(const std::vector<Case>& cases, int jobs, const Call_Op
             return Calculate_Cases(cases, jobs, settings, stop_at_error);
         });
     py::list results;
-    for (const Case_Outcome& outcome : outcomes) {
+    for (const Kept_Outcome& outcome : outcomes) {
         if (outcome.result)
             results.append(std::make_shared<Result_View>(View_Of(outcome.result)));
         else
@@ -232,7 +249,7 @@ py::tuple Calculate_Sampled(const std::vector<Case>& cases, int jobs, const Call
     });
     py::list list;
     for (const Sampled_Case& s : sampled.first)
-        list.append(py::make_tuple(std::make_shared<Result_View>(View_Of(s.central)),
+        list.append(py::make_tuple(std::make_shared<Result_View>(View_Of(Kept_Result(Case_Result(*s.central)))),
                                    Uncertainty_Dict(s.uncertainties, sampled.second)));
     return py::make_tuple(list, Changes_List(changes));
 }

@@ -111,13 +111,19 @@ py::list Report_Tables(const Result_View& c) {
 }
 
 // The outcome of one chance as a calculation of its own with its prompt
-// neutrons, sharing the results of the case.
-Shared_Calculation Chance_Calculation(const std::shared_ptr<const Case_Neutrons>& neutrons, std::size_t i) {
+// neutrons, sharing the results of the case (the case's single calculation
+// for the chance whose tables are held there).
+Shared_Calculation Chance_Calculation(const Result_View& view, std::size_t i) {
+    const std::shared_ptr<const Case_Neutrons> neutrons = view.neutrons;
     const Fission_Chance& f = neutrons->chances->chances[i];
+    const bool held_once = Tables_Held_Once(f);
     Case_Neutrons own;
-    own.first_chance = f.post_neutron;
+    own.first_chance = held_once ? neutrons->first_chance : f.post_neutron;
     auto c = std::make_shared<Result_View>();
-    c->result = std::shared_ptr<const Calculation_Result>(neutrons, &f.result);
+    if (held_once)
+        c->result = view.result;
+    else
+        c->result = std::shared_ptr<const Calculation_Result>(neutrons, &f.result);
     c->neutrons = std::make_shared<const Case_Neutrons>(std::move(own));
     return c;
 }
@@ -423,7 +429,7 @@ void Bind_Calculation(py::module_& m) {
              [](const Result_View& c) { return Grid(Mean_Excitation(Result_Of(c)), c.result->box); })
         .def("rms_spin", [](const Result_View& c) { return Grid(Rms_Spin(Result_Of(c)), c.result->box); })
         .def("report_tables", &Report_Tables)
-        .def_property_readonly("has_neutrons", [](const Result_View& c) { return c.neutrons != nullptr; })
+        .def_property_readonly("has_neutrons", [](const Result_View& c) { return static_cast<bool>(c.neutrons); })
         .def_property_readonly("has_isomers", [](const Result_View& c) { return c.isomers != nullptr; })
         .def("isomer_products", &Isomer_Products)
         .def("independent_states",
@@ -462,7 +468,7 @@ void Bind_Calculation(py::module_& m) {
             for (std::size_t i = 0; i < c.neutrons->chances->chances.size(); ++i) {
                 const Fission_Chance& f = c.neutrons->chances->chances[i];
                 chances.append(py::make_tuple(f.neutrons_before, f.probability, f.pre_fission_kinetic_energy,
-                                              Chance_Calculation(c.neutrons, i), f.protons_before));
+                                              Chance_Calculation(c, i), f.protons_before));
             }
             return chances;
         });

@@ -86,7 +86,7 @@ TEST(CasePool, AFailedDeliveryStopsTheRunAndNothingMoreStarts) {
                  std::runtime_error);
     EXPECT_EQ(delivered, 3u);
     // At most a window of work beyond what was delivered.
-    EXPECT_LE(started.load(), 3u + 4 * 4);
+    EXPECT_LE(started.load(), 3u + 2 * 4);
     // The pool still serves a run after the failure.
     std::size_t again = 0;
     pool.Run_In_Order<int>(10, Slow_Square, [&](std::size_t, int&) { ++again; });

@@ -54,3 +54,21 @@ def test_bad_input_is_refused_before_anything_runs():
     with pytest.raises(fy.InputError, match=r"^cases\[1\]: neutron: energy has an unknown unit"):
         fy.calculate_many([CASES[0], dict(target="U-235", neutron="1mev")])
     assert fy.calculate_many([]) == []
+
+
+def test_each_chance_keeps_its_own_tables():
+    # A result holds the first chance's tables once, in the single
+    # calculation, and packs every table until it is read: each chance must
+    # still give its own calculation's tables, whichever is read first.
+    result = fy.calculate(target="U-235", neutron="14MeV")
+    chances = result.post_neutron.chances
+    later = chances[1].result
+    assert later.compound == "U-235" and later.nuclide_yields.Y.sum() == pytest.approx(2, abs=1e-4)
+    first = chances[0].result
+    assert chances[0].neutrons_before == 0
+    assert first.nuclide_yields.Y.tobytes() == result.nuclide_yields.Y.tobytes()
+    assert first.nuclide_yields.by_channel.tobytes() == result.nuclide_yields.by_channel.tobytes()
+    assert (first.post_neutron.nuclide_yields.Y.tobytes()
+            == result.post_neutron.first_chance.nuclide_yields.Y.tobytes())
+    assert later.nuclide_yields.Y.tobytes() != result.nuclide_yields.Y.tobytes()
+    assert later.post_neutron.nuclide_yields.Y.sum() == pytest.approx(2, abs=1e-4)
