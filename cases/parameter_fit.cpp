@@ -167,6 +167,10 @@ double Sum_Of_Squares(const std::vector<double>& r) {
 }
 
 // (J^T J)^-1 by its eigenvalues, directions without information left at 0.
+// A fitted value this close to an end of its range, in units of its
+// scale, is at that end: the fit stops there because the data pull beyond.
+constexpr double Range_End_Nearness = 1e-2;
+
 Eigen::MatrixXd Inverse_Normal_Matrix(const Eigen::MatrixXd& J) {
     const Eigen::MatrixXd normal = J.transpose() * J;
     const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(normal);
@@ -209,7 +213,10 @@ Parameter_File Fitted_File(const Fit_Result& r, const std::optional<Parameter_Fi
     f.values = r.fitted;
     const std::size_t n = r.fitted.parameters.size();
     for (std::size_t i = 0; i < n; ++i)
-        f.reasons.push_back("fitted; sigma from (J^T J)^-1 at the minimum, times chi^2 per degree of freedom where above 1");
+        f.reasons.push_back(r.at_range_end[i] ? "fitted to an end of its range, which the data do not fix it inside: "
+                                                "held there, without sigma"
+                                              : "fitted; sigma from (J^T J)^-1 at the minimum, times chi^2 per degree "
+                                                "of freedom where above 1");
     std::vector<std::size_t> others;
     if (start)
         for (std::size_t i = 0; i < start->values.parameters.size(); ++i) {
@@ -339,21 +346,34 @@ Fit_Result Fit_Parameters(const std::vector<Fit_Case>& data, const Fit_Settings&
     result.after = Figures_Of(data, fitted, settings.model_defect, settings.jobs);
     for (const Case_Figures& f : result.after) result.chi2_after += f.chi2;
 
-    // The Jacobian at the minimum, in the parameters' own units.
+    for (std::size_t i = 0; i < n; ++i) {
+        const Named_Parameter& p = Named_Parameters()[settings.vary[i]];
+        const double value = result.fitted.values[i], near = Range_End_Nearness * settings.scale[i];
+        result.at_range_end.push_back(value <= p.lowest + near || value >= p.highest - near);
+    }
+
+    // The Jacobian at the minimum, in the parameters' own units, of the
+    // parameters inside their ranges.
     std::vector<double> residuals(m), jacobian(m * n);
     double* blocks[] = {jacobian.data()};
     const double* point[] = {x.data()};
     Fit_Cost cost(calculations);
     if (!cost.Evaluate(point, residuals.data(), blocks)) throw Input_Error("the model has no result at the fitted point");
-    Eigen::MatrixXd J(static_cast<Eigen::Index>(m), static_cast<Eigen::Index>(n));
+    std::vector<std::size_t> inside;
+    for (std::size_t j = 0; j < n; ++j)
+        if (!result.at_range_end[j]) inside.push_back(j);
+    const Eigen::Index free = static_cast<Eigen::Index>(inside.size());
+    Eigen::MatrixXd J(static_cast<Eigen::Index>(m), free);
     for (std::size_t k = 0; k < m; ++k)
-        for (std::size_t j = 0; j < n; ++j)
-            J(static_cast<Eigen::Index>(k), static_cast<Eigen::Index>(j)) = jacobian[k * n + j] / settings.scale[j];
+        for (Eigen::Index c = 0; c < free; ++c)
+            J(static_cast<Eigen::Index>(k), c) = jacobian[k * n + inside[c]] / settings.scale[inside[c]];
     const double birge = std::max(1.0, Sum_Of_Squares(residuals) / static_cast<double>(result.degrees_of_freedom));
-    const Eigen::MatrixXd covariance = Inverse_Normal_Matrix(J) * birge;
-    for (Eigen::Index i = 0; i < covariance.rows(); ++i)
-        for (Eigen::Index j = 0; j < covariance.cols(); ++j)
-            result.covariance.push_back(0.5 * (covariance(i, j) + covariance(j, i)));
+    const Eigen::MatrixXd covariance =
+        free > 0 ? Eigen::MatrixXd(Inverse_Normal_Matrix(J) * birge) : Eigen::MatrixXd(0, 0);
+    result.covariance.assign(n * n, 0.0);
+    for (Eigen::Index a = 0; a < free; ++a)
+        for (Eigen::Index b = 0; b < free; ++b)
+            result.covariance[inside[a] * n + inside[b]] = 0.5 * (covariance(a, b) + covariance(b, a));
     return result;
 }
 

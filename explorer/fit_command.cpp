@@ -108,10 +108,10 @@ std::string Report(const Fit_Result& r, const Fit_Settings& s) {
     const std::size_t n = s.vary.size();
     for (std::size_t i = 0; i < n; ++i) {
         char line[256];
-        std::snprintf(line, sizeof line, "%-34s %12.7g %12.7g %12.4g\n",
+        std::snprintf(line, sizeof line, "%-34s %12.7g %12.7g %12.4g",
                       std::string(Named_Parameters()[s.vary[i]].name).c_str(), Named_Value(s.start, s.vary[i]),
                       r.fitted.values[i], std::sqrt(std::max(0.0, r.covariance[i * n + i])));
-        text += line;
+        text += std::string(line) + (r.at_range_end[i] ? "  at an end of its range: held there, no sigma\n" : "\n");
     }
     return text;
 }

@@ -138,6 +138,31 @@ TEST(ParameterFit, RecoversKnownParametersFromYieldsTheModelMadeWithThem) {
     EXPECT_EQ(r.degrees_of_freedom, data[0].observations.size() + data[1].observations.size() - 2);
 }
 
+// Yields made with channel 2 without its shell (depth 0, the end of the
+// depth's range) pull the fitted depth to that end: it is held there, with
+// no sigma and no correlation, and the other parameter keeps its own.
+TEST(ParameterFit, HoldsAParameterTheDataPullToAnEndOfItsRangeWithoutSigma) {
+    Case_Settings base;
+    base.prompt_neutrons = false;
+    const std::size_t depth = Require_Named_Parameter("P_Shell_Depth_2"), ratio = Require_Named_Parameter("P_Width_Ratio_2");
+    const Parameter_Values truth{{depth, ratio}, {0.0f, 0.9f}};
+    const std::vector<Fit_Case> data = {Made_With(truth.Applied_To(base), {{92, 235}, Projectile::neutron, 2.53e-8, 0})};
+    Fit_Settings s;
+    s.vary = {depth, ratio};
+    s.scale = {0.5, 0.03};
+    s.start = base;
+    s.model_defect = 0;
+    s.jobs = 4;
+    const Fit_Result r = Fit_Parameters(data, s);
+    ASSERT_EQ(r.at_range_end.size(), 2u);
+    EXPECT_TRUE(r.at_range_end[0]) << r.fitted.values[0] << " " << r.termination;
+    EXPECT_FALSE(r.at_range_end[1]) << r.fitted.values[1];
+    EXPECT_EQ(r.covariance[0], 0.0);
+    EXPECT_EQ(r.covariance[1], 0.0);
+    EXPECT_EQ(r.covariance[2], 0.0);
+    EXPECT_GT(r.covariance[3], 0.0);
+}
+
 TEST(ParameterFit, RefusesFitsWithoutEnoughObservations) {
     Fit_Case one{{{92, 235}, Projectile::neutron, 2.53e-8, 0}, "one", {{Observed_Quantity::mass_yield, 0, 95, 0.06, 0.001}}};
     Fit_Settings s;
