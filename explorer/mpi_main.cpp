@@ -59,21 +59,6 @@ Value Read_Value(const std::string& message, std::size_t& at) {
     return value;
 }
 
-// The yields of one energy: the energy, the number of products, each product.
-void Append_Yields(std::string& message, const Energy_Yields& e) {
-    Append_Value(message, e.energy_eV);
-    Append_Size(message, e.products.size());
-    for (const Product_Yield& p : e.products) Append_Value(message, p);
-}
-
-Energy_Yields Read_Yields(const std::string& message, std::size_t& at) {
-    Energy_Yields e;
-    e.energy_eV = Read_Value<double>(message, at);
-    e.products.resize(Read_Size(message, at));
-    for (Product_Yield& p : e.products) p = Read_Value<Product_Yield>(message, at);
-    return e;
-}
-
 template <typename Value>
 void Append_List(std::string& message, const std::vector<Value>& values) {
     Append_Size(message, values.size());
@@ -87,6 +72,24 @@ std::vector<Value> Read_List(const std::string& message, std::size_t& at) {
     return values;
 }
 
+// The yields of one energy: the energy, its interpolation code, the binary
+// products and the light particles of ternary fission.
+void Append_Yields(std::string& message, const Energy_Yields& e) {
+    Append_Value(message, e.energy_eV);
+    Append_Value(message, e.interpolation);
+    Append_List(message, e.products);
+    Append_List(message, e.ternary);
+}
+
+Energy_Yields Read_Yields(const std::string& message, std::size_t& at) {
+    Energy_Yields e;
+    e.energy_eV = Read_Value<double>(message, at);
+    e.interpolation = Read_Value<std::int32_t>(message, at);
+    e.products = Read_List<Product_Yield>(message, at);
+    e.ternary = Read_List<Product_Yield>(message, at);
+    return e;
+}
+
 void Append_Lines(std::string& message, const std::vector<std::string>& lines) {
     Append_Size(message, lines.size());
     for (const std::string& line : lines) Append_Field(message, line);
@@ -98,11 +101,13 @@ std::vector<std::string> Read_Lines(const std::string& message, std::size_t& at)
     return lines;
 }
 
-// A case report (with --samples): its heading fields, warnings, tables and raw state.
+// A case report (with --samples): its heading fields (the first-chance note
+// among them), warnings, tables and raw state.
 void Append_Report(std::string& message, const Case_Report& r) {
     Append_Size(message, r.number);
     Append_Value(message, r.input);
-    for (const std::string* field : {&r.system, &r.compound, &r.description, &r.error}) Append_Field(message, *field);
+    for (const std::string* field : {&r.system, &r.compound, &r.description, &r.first_chance_only, &r.error})
+        Append_Field(message, *field);
     Append_Lines(message, r.warnings);
     Append_Size(message, r.tables.size());
     for (const Table& t : r.tables) {
@@ -129,7 +134,8 @@ Case_Report Read_Report(const std::string& message, std::size_t& at) {
     Case_Report r;
     r.number = Read_Size(message, at);
     r.input = Read_Value<Case>(message, at);
-    for (std::string* field : {&r.system, &r.compound, &r.description, &r.error}) *field = Read_Field(message, at);
+    for (std::string* field : {&r.system, &r.compound, &r.description, &r.first_chance_only, &r.error})
+        *field = Read_Field(message, at);
     r.warnings = Read_Lines(message, at);
     r.tables.resize(Read_Size(message, at));
     for (Table& t : r.tables) {

@@ -34,6 +34,14 @@ if(NOT two_files STREQUAL files)
   message(FATAL_ERROR "the ranks wrote other files: ${two_files}")
 endif()
 
+# ENDF-6 files are joined from the cases' yields, which the ranks send:
+# the binary products, the ternary particles and the isomers of each energy.
+set(library --target U-235 --neutron 0.0253eV,0.5MeV,14MeV)
+run("one process, endf6" ${EXPLORE} ${library} --jobs 1 --format endf6 -o ${WORK}/one_library.endf)
+run("two ranks, endf6" ${MPIEXEC} --allow-run-as-root --oversubscribe -np 2
+    ${EXPLORE} ${library} --jobs 1 --format endf6 -o ${WORK}/two_library.endf)
+run("comparison of library.endf" ${CMAKE_COMMAND} -E compare_files ${WORK}/one_library.endf ${WORK}/two_library.endf)
+
 # With --samples the pieces of the cases (central, samples, sensitivity
 # steps) are spread over the ranks: the same ENDF-6 file with its DY, the
 # same uncertainty tables and the same covariances and sensitivities.
