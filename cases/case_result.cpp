@@ -1,7 +1,9 @@
 #include "cases/case_result.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <utility>
 
 #include "driver/program_setup.h"
 #include "input/nuclides.h"
@@ -12,15 +14,43 @@ namespace fission {
 
 namespace {
 
+bool Emits_Nothing_Before(const Fission_Chance& chance) {
+    return chance.neutrons_before == 0 && chance.protons_before == 0;
+}
+
+// Gives `to` the prompt neutrons of the chance that emits nothing before
+// fissioning, moving its nuclide tables rather than copying them; the
+// chance keeps its figures.
+void Take_Tables(Post_Neutron_Result& from, Post_Neutron_Result& to) {
+    std::array<Nuclide_Table, Channels> channel_yield;
+    for (int k = 0; k < Channels; ++k) channel_yield[k] = std::exchange(from.channel_yield[k], Nuclide_Table());
+    Nuclide_Table yield = std::exchange(from.yield, Nuclide_Table());
+    Nuclide_Table nu = std::exchange(from.nu, Nuclide_Table());
+    Nuclide_Table excitation = std::exchange(from.excitation, Nuclide_Table());
+    to = from;
+    to.channel_yield = std::move(channel_yield);
+    to.yield = std::move(yield);
+    to.nu = std::move(nu);
+    to.excitation = std::move(excitation);
+}
+
+// The chance's calculation is a copy of the single calculation: its tables go.
+void Drop_Tables(Calculation_Result& r) {
+    r.channel_yield = {};
+    r.yield = {};
+    r.excitation = {};
+    r.spin = {};
+}
+
 Case_Neutrons Calculate_Case_Neutrons(const Calculation_Result& r, const Case_Settings& settings) {
     Case_Neutrons n;
     if (Has_Chances(r.input, settings)) {
         n.chances = Calculate_Multi_Chance(r, settings.neutron_parameters);
-        const auto& chances = n.chances->chances;
-        const auto first = std::find_if(chances.begin(), chances.end(),
-                                        [](const Fission_Chance& c) { return c.neutrons_before == 0 && c.protons_before == 0; });
+        auto& chances = n.chances->chances;
+        const auto first = std::find_if(chances.begin(), chances.end(), Emits_Nothing_Before);
         if (first != chances.end()) {
-            n.first_chance = first->post_neutron;
+            Take_Tables(first->post_neutron, n.first_chance);
+            Drop_Tables(first->result);
             return n;
         }
     }
@@ -81,9 +111,13 @@ std::vector<Spin_Source> Spin_Sources(const Case_Result& result) {
     if (!neutrons.chances) return {{&result.calculation, &neutrons.first_chance, 1.0}};
     std::vector<Spin_Source> sources;
     for (const Fission_Chance& chance : neutrons.chances->chances)
-        sources.push_back({&chance.result, &chance.post_neutron, chance.probability});
+        sources.push_back(Tables_Held_Once(chance)
+                              ? Spin_Source{&result.calculation, &neutrons.first_chance, chance.probability}
+                              : Spin_Source{&chance.result, &chance.post_neutron, chance.probability});
     return sources;
 }
+
+bool Tables_Held_Once(const Fission_Chance& chance) { return Emits_Nothing_Before(chance) && chance.result.yield.empty(); }
 
 Case_Result Calculate_Case(const Case& c, const Case_Settings& settings) {
     Prepare_Model();

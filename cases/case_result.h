@@ -63,6 +63,10 @@ struct Case_Neutrons {
     const Nuclide_Table& Post_Neutron_Yields() const;
 };
 
+// The chance of multiple-chance fission that emits nothing before
+// fissioning is the single calculation itself: its nuclide tables are held
+// once, in `calculation` and `neutrons->first_chance`, and the chance keeps
+// only its figures (Tables_Held_Once).
 struct Case_Result {
     Calculation_Result calculation;        // the single calculation (first chance)
     std::optional<Case_Neutrons> neutrons;  // when asked for
@@ -88,6 +92,10 @@ Case_Result Calculate_Case(const Case& c, const Case_Settings& settings);
 // combined over its chances where it has them (`neutrons` may be null),
 // else those of its single calculation.
 std::vector<Ternary_Particle> Ternary_Particles_Of(const Calculation_Result& calculation, const Case_Neutrons* neutrons);
+
+// Whether a chance of a case's result has its nuclide tables in the single
+// calculation and the first chance's prompt neutrons instead of its own.
+bool Tables_Held_Once(const Fission_Chance& chance);
 
 // The result of one case of many: the result, or the reason there is none.
 struct Case_Outcome {

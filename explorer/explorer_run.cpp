@@ -1,5 +1,9 @@
 #include "explorer/explorer_run.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -44,6 +48,18 @@ std::unique_ptr<Run_Output> Open_Output(const Explorer_Options& options, const R
     }
 }
 
+// glibc raises its threshold for giving a block memory of its own (mmap)
+// each time such a block is freed, so that after the first cases the large
+// blocks of a case (its tables, rows and text) come from its thread's
+// arena, where what a thread has freed stays resident beside what the
+// other threads hold: a fixed threshold (glibc's first, 128 kB) hands each
+// back to the system when it is freed, for about 3 MB less per thread.
+void Hand_Large_Blocks_Back() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 // Runs the cases and writes them; the exit status.
 int Run_And_Write(const Explorer_Options& options, Case_Distribution& distribution) {
     const bool writes = distribution.Is_Writer();
@@ -79,6 +95,7 @@ int Run_And_Write(const Explorer_Options& options, Case_Distribution& distributi
     if (options.sampling) sampled.emplace(options, writer.get(), run);
     const std::size_t pieces = options.cases.size() * (options.sampling ? Pieces_Per_Case(*options.sampling) : 1);
     // No more threads than pieces: an idle thread would only hold memory.
+    Hand_Large_Blocks_Back();
     Case_Pool pool(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs), pieces)));
     if (sampled)
         distribution.Run(

@@ -141,32 +141,66 @@ std::string First_Chance_Only(const Case& c, const Case_Result& result) {
     return First_Chance_Only_Reason(c, had);
 }
 
+// The tables of a report as they are made, group by group: each checked for
+// a value that is not finite, then kept only where the settings ask for it,
+// so that the report never holds tables it will not write.
+class Table_Keeper {
+public:
+    Table_Keeper(const Report_Settings& settings, Case_Report& report) : settings_(settings), report_(report) {}
+
+    // Checks the tables added since the last call and drops those not asked for.
+    void Settle() {
+        std::vector<Table>& tables = report_.tables;
+        for (auto t = tables.begin() + static_cast<std::ptrdiff_t>(settled_); t != tables.end() && not_finite_.empty(); ++t)
+            not_finite_ = First_Value_Not_Finite(*t);
+        const auto not_asked = [&](const Table& t) { return !Asked_For(t); };
+        tables.erase(std::remove_if(tables.begin() + static_cast<std::ptrdiff_t>(settled_), tables.end(), not_asked),
+                     tables.end());
+        settled_ = tables.size();
+    }
+
+    // The first value that was not finite, as "quantity in table", or "".
+    const std::string& Not_Finite() const { return not_finite_; }
+
+private:
+    static std::string First_Value_Not_Finite(const Table& t) {
+        for (const Row& row : t.rows)
+            for (std::size_t c = 0; c < row.values.size(); ++c)
+                if (!std::isfinite(row.values[c])) return t.columns[c].quantity + " in the table " + t.name;
+        return "";
+    }
+    bool Asked_For(const Table& t) const {
+        const std::vector<std::string>& names = settings_.tables;
+        return settings_.keep_tables && (names.empty() || std::find(names.begin(), names.end(), t.name) != names.end());
+    }
+
+    const Report_Settings& settings_;
+    Case_Report& report_;
+    std::size_t settled_ = 0;
+    std::string not_finite_;
+};
+
 // The tables of the case's prompt neutrons and chances, of its comparison
 // with the reference at the case's energy, and of its isomers.
 void Add_Beyond_The_Calculation(const Case_Result& result, const Report_Settings& settings,
-                                const Reference_Yields* reference, Case_Report& report) {
+                                const Reference_Yields* reference, Case_Report& report, Table_Keeper& keeper) {
     if (!result.neutrons) return;
     const Calculation_Result& r = result.calculation;
     const Case_Neutrons& neutrons = *result.neutrons;
     Add_Neutron_Tables(r, neutrons, settings, report);
+    keeper.Settle();
     report.tables.push_back(Ternary_Table(result, Yield_Scale(settings)));
+    keeper.Settle();
     const std::string kind = neutrons.chances ? Combined_Kind() : std::string(Single_Calculation);
     const std::optional<std::size_t> energy = reference ? Matching_Energy(*reference, r.input) : std::nullopt;
     if (energy)
         Add_Comparison_Tables(*reference, *energy, neutrons.Post_Neutron_Yields(), Ternary_Particles_Of(r, &neutrons),
                               r.compound, kind, settings, report);
+    keeper.Settle();
     if (result.isomers)
         Add_Isomer_Tables(*result.decay->decay_data, *result.isomers, kind,
                           energy ? &reference->material.independent[*energy] : nullptr, settings, report);
-}
-
-// The first value that is not finite, as "quantity in table", or "".
-std::string First_Value_Not_Finite(const Case_Report& report) {
-    for (const Table& t : report.tables)
-        for (const Row& row : t.rows)
-            for (std::size_t c = 0; c < row.values.size(); ++c)
-                if (!std::isfinite(row.values[c])) return t.columns[c].quantity + " in the table " + t.name;
-    return "";
+    keeper.Settle();
 }
 
 }  // namespace
@@ -189,17 +223,6 @@ std::string_view Key_Name(Key key) {
     return "nu";
 }
 
-namespace {
-
-// Drops the tables not asked for (none when `names` is empty).
-void Keep_Tables_Asked_For(const std::vector<std::string>& names, Case_Report& report) {
-    if (names.empty()) return;
-    const auto not_asked = [&](const Table& t) { return std::find(names.begin(), names.end(), t.name) == names.end(); };
-    report.tables.erase(std::remove_if(report.tables.begin(), report.tables.end(), not_asked), report.tables.end());
-}
-
-}  // namespace
-
 Case_Report Build_Case_Report(std::size_t number, const Case& c, const Case_Outcome& outcome,
                               const Report_Settings& settings, const Reference_Yields* reference) {
     Case_Report report;
@@ -217,27 +240,27 @@ Case_Report Build_Case_Report(std::size_t number, const Case& c, const Case_Outc
     report.first_chance_only = First_Chance_Only(c, *outcome.result);
     const Calculation_Result& r = outcome.result->calculation;
     const Yield_Scale scale(settings);
+    Table_Keeper keeper(settings, report);
     report.tables.push_back(Summary_Table(r));
     report.tables.push_back(Channel_Table(r, scale));
     report.tables.push_back(Mass_Yield_Table(r, scale));
     report.tables.push_back(Element_Yield_Table(r, scale));
+    keeper.Settle();
     if (settings.nuclides) report.tables.push_back(Nuclide_Yield_Table(r, scale));
+    keeper.Settle();
     try {
-        Add_Beyond_The_Calculation(*outcome.result, settings, reference, report);
+        Add_Beyond_The_Calculation(*outcome.result, settings, reference, report, keeper);
     } catch (const std::exception& e) {
         report.tables.clear();
         report.raw_state.clear();
         report.error = e.what();
         return report;
     }
-
-    const std::string not_finite = First_Value_Not_Finite(report);
-    if (!not_finite.empty()) {
+    if (!keeper.Not_Finite().empty()) {
         report.tables.clear();
         report.raw_state.clear();
-        report.error = "the calculation gave a value that is not finite: " + not_finite;
+        report.error = "the calculation gave a value that is not finite: " + keeper.Not_Finite();
     }
-    Keep_Tables_Asked_For(settings.tables, report);
     return report;
 }
 

@@ -93,6 +93,11 @@ struct Report_Settings {
     // The tables to write, by name (Report_Table_Names); empty for all.
     // Each case writes those of them it has, in the report's order.
     std::vector<std::string> tables;
+    // Whether the report keeps its tables: not where none is written (an
+    // ENDF-6 file is made from the result itself).  Every table is made and
+    // checked all the same, so that a value that is not finite still makes
+    // the case an error.
+    bool keep_tables = true;
 };
 
 struct Reference_Yields;

@@ -324,6 +324,7 @@ Report_Settings Report_Settings_Of(Output_Format format, bool percent, bool nucl
     settings.percent = percent;
     settings.nuclides = nuclides_in_text || format != Output_Format::text;
     if (format == Output_Format::text) settings.smallest_yield = Smallest_Text_Yield;
+    settings.keep_tables = format != Output_Format::endf6;
     return settings;
 }
 

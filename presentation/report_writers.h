@@ -59,7 +59,7 @@ constexpr double Smallest_Text_Yield = 1e-7;
 
 // The report a format writes: Y(N, Z) in every format but text, where it
 // comes when asked; text rows down to Smallest_Text_Yield, every yield
-// above 0 elsewhere.
+// above 0 elsewhere; ENDF-6, which writes none of them, keeps no tables.
 Report_Settings Report_Settings_Of(Output_Format format, bool percent = false, bool nuclides_in_text = false);
 
 struct Reference_Yields;

@@ -7,39 +7,6 @@ namespace fission {
 
 namespace {
 
-bool Is_Single_Calculation(const Fission_Chance& chance) {
-    return chance.neutrons_before == 0 && chance.protons_before == 0;
-}
-
-bool Same_Tables(const Calculation_Result& a, const Calculation_Result& b) {
-    return a.box.N_low == b.box.N_low && a.box.N_high == b.box.N_high && a.box.Z_low == b.box.Z_low &&
-           a.box.Z_high == b.box.Z_high && a.channel_yield == b.channel_yield && a.yield == b.yield &&
-           a.excitation == b.excitation && a.spin == b.spin;
-}
-
-bool Same_Tables(const Nuclide_Table& a, const Nuclide_Table& b) {
-    const Nuclide_Box &x = a.Box(), &y = b.Box();
-    return x.N_low == y.N_low && x.N_high == y.N_high && x.Z_low == y.Z_low && x.Z_high == y.Z_high &&
-           a.Values() == b.Values();
-}
-
-bool Same_Tables(const Post_Neutron_Result& a, const Post_Neutron_Result& b) {
-    for (int k = 0; k < Channels; ++k)
-        if (!Same_Tables(a.channel_yield[k], b.channel_yield[k])) return false;
-    return Same_Tables(a.yield, b.yield) && Same_Tables(a.nu, b.nu) && Same_Tables(a.excitation, b.excitation);
-}
-
-// Its tables go; the figures stay (the ternary particles read the compound
-// nucleus and its excitation of every chance).
-void Drop_Tables(Fission_Chance& chance) {
-    Calculation_Result& r = chance.result;
-    r.channel_yield = {};
-    r.excitation = {};
-    r.spin = {};
-    r.yield = {};
-    chance.post_neutron = {};
-}
-
 // Calls visit on every nuclide table of a result, in one fixed order, so
 // that packing and unpacking meet the same tables.
 template <typename Visit>
@@ -144,13 +111,6 @@ struct Unpacker {
 }  // namespace
 
 Kept_Case::Kept_Case(Case_Result result) : figures_(std::move(result)) {
-    if (figures_.neutrons && figures_.neutrons->chances)
-        for (Fission_Chance& chance : figures_.neutrons->chances->chances)
-            if (Is_Single_Calculation(chance) && Same_Tables(chance.result, figures_.calculation) &&
-                Same_Tables(chance.post_neutron, figures_.neutrons->first_chance)) {
-                Drop_Tables(chance);
-                break;
-            }
     Packer packer{float_tables_, double_tables_, {}};
     Visit_Tables(figures_, packer);
     boxes_ = std::move(packer.boxes);
@@ -177,10 +137,6 @@ std::shared_ptr<const Kept_Case> Kept_Result(Case_Result result) {
     return std::make_shared<const Kept_Case>(std::move(result));
 }
 
-bool Tables_Held_Once(const Fission_Chance& chance) {
-    return Is_Single_Calculation(chance) && chance.result.yield.empty();
-}
-
 Result_View View_Of(const std::shared_ptr<const Kept_Case>& result) {
     const Case_Result& figures = result->Figures();
     Result_View view;
@@ -201,15 +157,7 @@ Result_View View_Of(const std::shared_ptr<const Kept_Case>& result) {
 Case_Report Report_Of(const Result_View& view) {
     auto whole = std::make_shared<Case_Result>();
     whole->calculation = *view.result;
-    if (view.neutrons) {
-        whole->neutrons = *view.neutrons;
-        if (whole->neutrons->chances)
-            for (Fission_Chance& chance : whole->neutrons->chances->chances)
-                if (Tables_Held_Once(chance)) {
-                    chance.result = *view.result;
-                    chance.post_neutron = view.neutrons->first_chance;
-                }
-    }
+    if (view.neutrons) whole->neutrons = *view.neutrons;
     if (view.isomers) {
         whole->isomers = *view.isomers;
         whole->decay = std::make_shared<const Isomer_Settings>(Isomer_Settings{view.decay_data, {}, ""});

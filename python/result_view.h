@@ -34,8 +34,8 @@ struct Packed_Values {
 // zeros) are packed, and unpacked, bit for bit, the first time a view
 // reads them; the result stays whole from then on.  The chance of
 // multiple-chance fission that emits nothing before fissioning is the
-// single calculation itself: its tables, equal to the calculation's and
-// the first chance's prompt neutrons, are held once (Tables_Held_Once).
+// single calculation itself: its tables are held once, as in every case's
+// result (Tables_Held_Once).
 class Kept_Case {
 public:
     explicit Kept_Case(Case_Result result);
@@ -59,10 +59,6 @@ private:
 
 // A case's result, calculated on any thread, as the module keeps it.
 std::shared_ptr<const Kept_Case> Kept_Result(Case_Result result);
-
-// Whether a chance of a kept result has its tables in the single
-// calculation and the first chance's prompt neutrons instead of its own.
-bool Tables_Held_Once(const Fission_Chance& chance);
 
 // A part of a result, shared: given whole, or read from a kept case, whose
 // tables it unpacks the first time it is read.

@@ -63,14 +63,25 @@ TEST(CalculateCase, LeavesTheThreadsParametersAndConsoleAsTheyWere) {
     EXPECT_EQ(printed, "before");
 }
 
+// Its tables are held once, in the single calculation and the first
+// chance's prompt neutrons, which the spins of the products read for it.
 TEST(CalculateCase, TheFirstChanceIsTheCasesOwnCalculation) {
     const Case_Result r = Calculate_Case({{92, 235}, Projectile::neutron, 14.0, 0}, {});
     ASSERT_TRUE(r.neutrons && r.neutrons->chances);
     const std::vector<Fission_Chance>& chances = r.neutrons->chances->chances;
     ASSERT_GE(chances.size(), 2u);
     EXPECT_EQ(chances[0].neutrons_before, 0);
-    EXPECT_EQ(chances[0].result.yield, r.calculation.yield);
+    EXPECT_TRUE(Tables_Held_Once(chances[0]));
+    EXPECT_FALSE(Tables_Held_Once(chances[1]));
+    EXPECT_TRUE(chances[0].result.yield.empty() && chances[0].post_neutron.yield.Values().empty());
+    EXPECT_FALSE(r.calculation.yield.empty() || r.neutrons->first_chance.yield.Values().empty());
+    EXPECT_EQ(chances[0].result.excitation_energy, r.calculation.excitation_energy);
     EXPECT_EQ(chances[0].post_neutron.nu_bar, r.neutrons->first_chance.nu_bar);
+    const std::vector<Spin_Source> sources = Spin_Sources(r);
+    ASSERT_EQ(sources.size(), chances.size());
+    EXPECT_EQ(sources[0].fragments, &r.calculation);
+    EXPECT_EQ(sources[0].neutrons, &r.neutrons->first_chance);
+    EXPECT_EQ(sources[1].fragments, &chances[1].result);
     EXPECT_EQ(&r.neutrons->Post_Neutron_Yields(), &r.neutrons->chances->post_neutron_yield);
 }
 

@@ -255,15 +255,34 @@ TEST(CaseReport, TheSmallestYieldTrimsRowsNotValues) {
     for (const Row& row : Find_Table(some, "nuclide_yields")->rows) ASSERT_GE(row.values[0], 1e-7f);
 }
 
+// Whichever tables the report keeps: all, others than the one with the
+// value, or none (an ENDF-6 run).
 TEST(CaseReport, AValueThatIsNotFiniteMakesTheCaseAnError) {
     ASSERT_TRUE(Thermal_U235_Outcome().result) << Thermal_U235_Outcome().error;
     const Case_Outcome broken = Changed([](Case_Result& r) {
         r.calculation.channels[3].mass_width = std::numeric_limits<float>::quiet_NaN();
     });
-    const Case_Report report = Report_Of(broken);
-    EXPECT_TRUE(report.tables.empty());
-    EXPECT_NE(report.error.find("channel_mass_width"), std::string::npos) << report.error;
-    EXPECT_EQ(Document(Output_Format::csv, {report}).find("nan"), std::string::npos);
+    Report_Settings others;
+    others.tables = {"mass_yields"};
+    for (const Report_Settings& settings : {Report_Settings{}, others, Report_Settings_Of(Output_Format::endf6)}) {
+        const Case_Report report = Report_Of(broken, settings);
+        EXPECT_TRUE(report.tables.empty());
+        EXPECT_NE(report.error.find("channel_mass_width in the table channels"), std::string::npos) << report.error;
+        EXPECT_EQ(Document(Output_Format::csv, {report}).find("nan"), std::string::npos);
+    }
+}
+
+TEST(CaseReport, AReportKeepsOnlyTheTablesAskedFor) {
+    Report_Settings two;
+    two.tables = {"element_yields", "mass_yields"};
+    const Case_Report some = Report_Of(Thermal_U235_Outcome(), two);
+    ASSERT_EQ(some.tables.size(), 2u);
+    EXPECT_EQ(some.tables[0].name, "mass_yields");  // in the report's order
+    EXPECT_EQ(some.tables[1].name, "element_yields");
+    const Case_Report none = Report_Of(Thermal_U235_Outcome(), Report_Settings_Of(Output_Format::endf6));
+    EXPECT_TRUE(none.error.empty()) << none.error;
+    EXPECT_TRUE(none.tables.empty());
+    EXPECT_EQ(none.description, "U-235 + n 0.0253 eV");
 }
 
 TEST(ReportWriters, ACaseWithoutResultIsAnErrorInEveryFormat) {
