@@ -7,7 +7,7 @@
 #include "calculation/u_yields.h"
 #include "neutrons/evaporation.h"
 #include "neutrons/nucleus_data.h"
-#include "neutrons/spectra.h"
+#include "neutrons/laboratory_emission.h"
 #include "results/run_calculation.h"
 #include "results/yield_summaries.h"
 

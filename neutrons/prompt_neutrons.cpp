@@ -10,7 +10,7 @@
 #include "neutrons/normal_distribution.h"
 #include "neutrons/nucleus_data.h"
 #include "neutrons/scission_energy.h"
-#include "neutrons/spectra.h"
+#include "neutrons/laboratory_emission.h"
 #include "model/parameters.h"
 #include "physics/level_density.h"
 #include "physics/liquid_drop.h"

@@ -106,7 +106,7 @@ struct Fission_Energies {
     double post_neutron_kinetic_energy = 0; // mean total kinetic energy of the fragments after the neutrons (MeV)
     double total_excitation_energy = 0;     // mean TXE (MeV)
     // Prompt neutrons in the laboratory: the spectrum chi(E) per MeV on
-    // spectrum_energy (MeV, Spectrum_Energies of spectra.h), normalised to
+    // spectrum_energy (MeV, Spectrum_Energies of laboratory_emission.h), normalised to
     // 1 over it, and the mean energy (MeV) of the neutrons themselves.
     std::vector<double> spectrum_energy;
     std::vector<double> prompt_neutron_spectrum;

@@ -13,7 +13,7 @@
 #include "endf/endf_reader.h"
 #include "endf/yield_comparison.h"
 #include "neutrons/multi_chance.h"
-#include "neutrons/spectra.h"
+#include "neutrons/laboratory_emission.h"
 #include "results/run_calculation.h"
 #include "results/yield_summaries.h"
 

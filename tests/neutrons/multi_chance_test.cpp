@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "neutrons/spectra.h"
+#include "neutrons/laboratory_emission.h"
 
 #include "results/run_calculation.h"
 

@@ -11,7 +11,7 @@
 #include "input/input_error.h"
 #include "results/run_calculation.h"
 #include "results/yield_summaries.h"
-#include "neutrons/spectra.h"
+#include "neutrons/laboratory_emission.h"
 
 namespace fission {
 namespace {

@@ -585,7 +585,7 @@ async function energyPanels(page) {
     `the spectra write the neutrons' mean energy and the gamma rays' number and energy: ${notes[1]}`);
   await page.addStyleTag({ content: '.top { position: static !important; }' });
   await screenshot(page, 'section:has(#kinetic-plot)', 'kinetic-energy.png');
-  await screenshot(page, 'section:has(#spectra-plot)', 'prompt-spectra.png');
+  await screenshot(page, 'section:has(#spectra-plot)', 'prompt-emission.png');
   await page.addStyleTag({ content: '.top { position: sticky !important; }' });
   await page.setViewportSize(size);
   await typeEnergy(page, '0.0253eV');
@@ -664,7 +664,7 @@ async function phonePhotonWithBand(context, base) {
   check(band && band.x.length > 50, 'the band is drawn at 390 px');
   await plotsFillThePhone(page, ['mass-plot', 'element-plot', 'kinetic-plot', 'spectra-plot'], 'with photons and the band');
   await page.addStyleTag({ content: '.top { position: static !important; }' });
-  await screenshot(page, 'section:has(#spectra-plot)', 'phone-prompt-spectra.png');
+  await screenshot(page, 'section:has(#spectra-plot)', 'phone-prompt-emission.png');
   await page.close();
 }
 

@@ -1,4 +1,4 @@
-#include "neutrons/spectra.h"
+#include "neutrons/laboratory_emission.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +38,9 @@ double Evaporation_Share(double x) {
     return sum;
 }
 
-// Integrals of E^3 e^-E and E^4 e^-E over 0..x: closed forms (the fourth
-// from the third by parts) above x = 2, their series below, where the
-// closed forms would lose digits.
+// Integrals of E^3 e^-E and E^4 e^-E over 0..x: closed forms above x = 2
+// (the fourth from the third: I4 = 4 I3 - x^4 e^-x), their series below,
+// where the closed forms would lose digits.
 struct Gamma_Moments {
     double third, fourth;
 };

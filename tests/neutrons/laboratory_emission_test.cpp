@@ -4,7 +4,7 @@
 // with that band integrated over the spectrum, and sums of spectra keep
 // their weights and means.
 
-#include "neutrons/spectra.h"
+#include "neutrons/laboratory_emission.h"
 
 #include <cmath>
 #include <utility>
@@ -79,7 +79,7 @@ TEST(SpectrumSum, KeepsTheWeightsAndTheMeans) {
     EXPECT_NEAR(Spectrum_Integral(gammas.Densities(false)), 5.0, 5e-2);
     // Their sharp ends between the grid's points cost nothing: a cut
     // spectrum and a band on nodes of the parameters, ending between two
-    // points, keep their gamma rays (the band less its part below 1 keV).
+    // points, keep their gamma rays (the band less what lies below 1 keV).
     Spectrum_Sum cut, band;
     cut.Add_Statistical_Gammas(1.0, 0.37, 0.125);
     band.Add_Collective_Gammas(1.0, 0.525);
