@@ -7,31 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "cases/case_quantities.h"
 #include "input/input_error.h"
+#include "tests/test_folder.h"
 
 namespace fission {
 namespace {
 
 class Fit_Files : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("parameter_fit_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::string File(const std::string& name, const std::string& text) {
-        const std::string path = (folder_ / name).string();
-        std::ofstream(path) << text;
-        return path;
-    }
+    std::string File(const std::string& name, const std::string& text) { return folder_.File(name, text); }
     std::string Refusal(const std::string& text) {
         const std::string path = File("m.csv", text);
         try {
@@ -41,7 +28,7 @@ protected:
         }
         return "";
     }
-    std::filesystem::path folder_;
+    Test_Folder folder_{"parameter_fit"};
 };
 
 TEST_F(Fit_Files, MeasurementsOfOneCaseGoTogether) {
@@ -109,23 +96,37 @@ Fit_Case Made_With(const Case_Settings& settings, const Case& c) {
     return f;
 }
 
-// Two systems at once, as one fit.
-TEST(ParameterFit, RecoversKnownParametersFromYieldsTheModelMadeWithThem) {
+// Channel 2's shell depth and width ratio fitted, from the built-in values
+// and without prompt neutrons, to yields made with `depth` and `ratio` for
+// each of `cases`; the depth in steps of `depth_scale`.
+struct Depth_And_Ratio_Fit {
+    std::vector<Fit_Case> data;
+    Fit_Result result;
+};
+Depth_And_Ratio_Fit Fit_Depth_And_Ratio(float depth, float ratio, const std::vector<Case>& cases, double depth_scale) {
     Case_Settings base;
     base.prompt_neutrons = false;
-    const std::size_t depth = Require_Named_Parameter("P_Shell_Depth_2"), ratio = Require_Named_Parameter("P_Width_Ratio_2");
-    const Parameter_Values truth{{depth, ratio}, {-4.3f, 0.9f}};
-    const std::vector<Fit_Case> data = {
-        Made_With(truth.Applied_To(base), {{92, 235}, Projectile::neutron, 2.53e-8, 0}),
-        Made_With(truth.Applied_To(base), {{94, 239}, Projectile::neutron, 0.5, 0})};
-
+    const std::size_t depth_index = Require_Named_Parameter("P_Shell_Depth_2");
+    const std::size_t ratio_index = Require_Named_Parameter("P_Width_Ratio_2");
+    const Parameter_Values truth{{depth_index, ratio_index}, {depth, ratio}};
+    Depth_And_Ratio_Fit fit;
+    for (const Case& c : cases) fit.data.push_back(Made_With(truth.Applied_To(base), c));
     Fit_Settings s;
-    s.vary = {depth, ratio};
-    s.scale = {0.05, 0.03};
+    s.vary = {depth_index, ratio_index};
+    s.scale = {depth_scale, 0.03};
     s.start = base;
     s.model_defect = 0;
     s.jobs = 4;
-    const Fit_Result r = Fit_Parameters(data, s);
+    fit.result = Fit_Parameters(fit.data, s);
+    return fit;
+}
+
+// Two systems at once, as one fit.
+TEST(ParameterFit, RecoversKnownParametersFromYieldsTheModelMadeWithThem) {
+    const Depth_And_Ratio_Fit fit = Fit_Depth_And_Ratio(
+        -4.3f, 0.9f, {{{92, 235}, Projectile::neutron, 2.53e-8, 0}, {{94, 239}, Projectile::neutron, 0.5, 0}}, 0.05);
+    const std::vector<Fit_Case>& data = fit.data;
+    const Fit_Result& r = fit.result;
     EXPECT_NEAR(r.fitted.values[0], -4.3, 2e-3) << r.termination;
     EXPECT_NEAR(r.fitted.values[1], 0.9, 5e-4) << r.termination;
     EXPECT_GT(r.chi2_before, 100 * r.chi2_after);
@@ -142,18 +143,7 @@ TEST(ParameterFit, RecoversKnownParametersFromYieldsTheModelMadeWithThem) {
 // depth's range) pull the fitted depth to that end: it is held there, with
 // no sigma and no correlation, and the other parameter keeps its own.
 TEST(ParameterFit, HoldsAParameterTheDataPullToAnEndOfItsRangeWithoutSigma) {
-    Case_Settings base;
-    base.prompt_neutrons = false;
-    const std::size_t depth = Require_Named_Parameter("P_Shell_Depth_2"), ratio = Require_Named_Parameter("P_Width_Ratio_2");
-    const Parameter_Values truth{{depth, ratio}, {0.0f, 0.9f}};
-    const std::vector<Fit_Case> data = {Made_With(truth.Applied_To(base), {{92, 235}, Projectile::neutron, 2.53e-8, 0})};
-    Fit_Settings s;
-    s.vary = {depth, ratio};
-    s.scale = {0.5, 0.03};
-    s.start = base;
-    s.model_defect = 0;
-    s.jobs = 4;
-    const Fit_Result r = Fit_Parameters(data, s);
+    const Fit_Result r = Fit_Depth_And_Ratio(0.0f, 0.9f, {{{92, 235}, Projectile::neutron, 2.53e-8, 0}}, 0.5).result;
     ASSERT_EQ(r.at_range_end.size(), 2u);
     EXPECT_TRUE(r.at_range_end[0]) << r.fitted.values[0] << " " << r.termination;
     EXPECT_FALSE(r.at_range_end[1]) << r.fitted.values[1];

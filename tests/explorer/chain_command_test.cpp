@@ -6,7 +6,6 @@
 #include "explorer/chain_command.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <tinyxml2.h>
 
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "explorer/explorer_run.h"
+#include "tests/test_folder.h"
 
 namespace fission {
 namespace {
@@ -79,16 +79,7 @@ void Expect_Whole_Yields(const Parsed_Chain& chain, const std::string& parent, s
 
 class Chain_Command : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) /
-                  ("chain_command_" + std::to_string(::getpid()) + "_" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path Path(const std::string& name) const { return folder_ / name; }
+    fs::path Path(const std::string& name) const { return folder_.Path(name); }
 
     int Run(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {"fission-yields-explore", "chain"});
@@ -133,7 +124,7 @@ protected:
     }
 
 private:
-    fs::path folder_;
+    Test_Folder folder_{"chain_command"};
 };
 
 TEST_F(Chain_Command, AFreshChainHasEveryTargetsYieldsSummingToTwoOverItsNuclides) {

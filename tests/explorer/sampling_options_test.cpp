@@ -3,33 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cases/named_parameters.h"
 #include "explorer/explorer_options.h"
 #include "input/input_error.h"
+#include "tests/test_folder.h"
 
 namespace fission {
 namespace {
 
 class Sampling_Options : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("sampling_options_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string File(const std::string& name, const std::string& text) {
-        const std::string path = (folder_ / name).string();
-        std::ofstream(path) << text;
-        return path;
-    }
+    std::string File(const std::string& name, const std::string& text) { return folder_.File(name, text); }
 
     static Command_Line Parse(std::vector<std::string> args) {
         args.insert(args.begin(), "fission-yields-explore");
@@ -47,7 +34,7 @@ protected:
         return "";
     }
 
-    std::filesystem::path folder_;
+    Test_Folder folder_{"sampling_options"};
 };
 
 TEST_F(Sampling_Options, ParameterFileSetsCoreAndProductParametersAndSaysWhichChanged) {
@@ -96,7 +83,7 @@ TEST_F(Sampling_Options, RefusesBadInputWithOneLine) {
         {{"--parameters", unknown}, "--parameters: " + unknown + ": unknown model parameter \"P_Nope\""},
         {{"--parameters", not_psd}, "the covariance is not positive semi-definite"},
         {{"--parameters", File("x.json", "{")}, "not JSON"},
-        {{"--parameters", (folder_ / "none.json").string()}, "cannot read the parameter file"},
+        {{"--parameters", folder_.Path("none.json").string()}, "cannot read the parameter file"},
         {{"--parameters", unknown, "--parameter", "P_Curv_1=1"}, "--parameter and --parameters cannot be combined"},
         {{"--samples", "0"}, "--samples must be 2 to 100000, not \"0\""},
         {{"--samples", "1"}, "--samples must be 2 to 100000"},
