@@ -18,15 +18,7 @@ import subprocess
 import sys
 import tempfile
 
-
-def endf_float(text):
-    text = text.strip()
-    if not text:
-        return 0.0
-    for i in range(1, len(text)):
-        if text[i] in "+-" and text[i - 1] not in "eE":
-            return float(text[:i] + "e" + text[i:])
-    return float(text)
+from endf_text import endf_float
 
 
 def read_mt454(path):

@@ -10,15 +10,7 @@ and density (per MeV), lin-lin as the file gives them (ENDF-6 manual,
 sections 1.2 and 5.1)."""
 import sys
 
-
-def number(text):
-    text = text.strip()
-    if not text:
-        return 0.0
-    for i in range(1, len(text)):
-        if text[i] in "+-" and text[i - 1] not in "eE":
-            return float(text[:i] + "e" + text[i:])
-    return float(text)
+from endf_text import endf_float
 
 
 def section(lines, mf, mt):
@@ -38,16 +30,16 @@ def main():
     with open(sys.argv[1]) as f:
         lines = f.read().splitlines()
     nu_rows = section(lines, 1, 456)
-    if int(number(fields(nu_rows[0])[3])) != 1:  # LNU = 1: a polynomial
+    if int(endf_float(fields(nu_rows[0])[3])) != 1:  # LNU = 1: a polynomial
         sys.exit("MF1/MT456 is not given as a polynomial")
-    nu_bar = number(fields(nu_rows[2])[0])
+    nu_bar = endf_float(fields(nu_rows[2])[0])
     rows = section(lines, 5, 18)
     # HEAD, TAB1 of the probability (2 rows: CONT, interpolation, points),
     # TAB2 of the energies (CONT, interpolation), TAB1 of the spectrum.
-    count = int(number(fields(rows[6])[5]))
+    count = int(endf_float(fields(rows[6])[5]))
     values = []
     for row in rows[8:]:
-        values.extend(number(x) for x in fields(row))
+        values.extend(endf_float(x) for x in fields(row))
         if len(values) >= 2 * count:
             break
     pairs = [(values[2 * i] * 1e-6, values[2 * i + 1] * 1e6) for i in range(count)]
