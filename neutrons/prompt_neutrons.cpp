@@ -473,4 +473,28 @@ Post_Neutron_Result Emit_Prompt_Neutrons(const Calculation_Result& r, const Prom
     return out;
 }
 
+double Multiplicity_Width(const std::vector<double>& multiplicity) {
+    double mean = 0, square = 0;
+    for (std::size_t n = 0; n < multiplicity.size(); ++n) {
+        mean += static_cast<double>(n) * multiplicity[n];
+        square += static_cast<double>(n * n) * multiplicity[n];
+    }
+    return std::sqrt(square - mean * mean);
+}
+
+Group_Neutrons Light_And_Heavy_Neutrons(const std::vector<double>& mass_yields, const std::vector<double>& nu_by_mass,
+                                        int32_t A_CN) {
+    double neutrons[2] = {0, 0}, weight[2] = {0, 0};
+    for (std::size_t A = 0; A < mass_yields.size(); ++A) {
+        const int32_t twice = 2 * static_cast<int32_t>(A);
+        const double light_share = twice < A_CN ? 1.0 : twice == A_CN ? 0.5 : 0.0;
+        for (int group = 0; group < 2; ++group) {
+            const double w = mass_yields[A] * (group == 0 ? light_share : 1.0 - light_share);
+            neutrons[group] += w * nu_by_mass[A];
+            weight[group] += w;
+        }
+    }
+    return {neutrons[0] / weight[0], neutrons[1] / weight[1]};
+}
+
 }  // namespace fission

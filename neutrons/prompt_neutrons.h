@@ -159,4 +159,16 @@ Post_Neutron_Result Emit_Prompt_Neutrons(const Calculation_Result& result,
 Post_Neutron_Result Emit_Prompt_Neutrons(const Calculation_Result& result, const Prompt_Neutron_Parameters& parameters,
                                          Neutron_Cascade::Known_Thresholds& thresholds);
 
+// Figures measurements give of the prompt neutrons.
+// The standard deviation of P(nu) over nu = 0, 1, 2, ...
+double Multiplicity_Width(const std::vector<double>& multiplicity);
+// The mean neutrons of the light and of the heavy fragments of a compound
+// nucleus of mass A_CN: nu(A) weighted by the pre-neutron yields Y(A), the
+// symmetric split half to each group.
+struct Group_Neutrons {
+    double light, heavy;
+};
+Group_Neutrons Light_And_Heavy_Neutrons(const std::vector<double>& mass_yields, const std::vector<double>& nu_by_mass,
+                                        int32_t A_CN);
+
 }  // namespace fission

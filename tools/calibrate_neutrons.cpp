@@ -61,16 +61,6 @@ Figures Compare(const Nuclide_Table& post, const Reference& ref) {
     return {c.masses.mean_abs_log_ratio.value_or(NAN), c.elements.mean_abs_log_ratio.value_or(NAN)};
 }
 
-// Standard deviation of a distribution over 0, 1, 2, ...
-double Width_Of(const std::vector<double>& p) {
-    double mean = 0, square = 0;
-    for (std::size_t n = 0; n < p.size(); ++n) {
-        mean += static_cast<double>(n) * p[n];
-        square += static_cast<double>(n * n) * p[n];
-    }
-    return std::sqrt(square - mean * mean);
-}
-
 // The calibration figures (published values; neutrons/README.md cites them).
 constexpr double U235_Kinetic_Energy = 170.93;  // mean pre-neutron TKE, U-235 + thermal n (MeV)
 constexpr double U235_Lab_Energy = 2.00;        // mean lab energy of its prompt neutrons (MeV)
@@ -135,33 +125,16 @@ std::vector<double> Pre_Neutron_Mass_Yields(const Calculation_Result& r) {
     return y;
 }
 
-// Mean neutrons of the light and of the heavy fragments of a compound
-// nucleus of mass a_cn; the symmetric split counts half to each.
-std::pair<double, double> Group_Neutrons(const std::vector<double>& yield, const std::vector<double>& nu,
-                                         int32_t a_cn) {
-    double neutrons[2] = {0, 0}, weight[2] = {0, 0};
-    for (std::size_t A = 0; A < yield.size(); ++A) {
-        const int32_t twice = 2 * static_cast<int32_t>(A);
-        const double light_share = twice < a_cn ? 1.0 : twice == a_cn ? 0.5 : 0.0;
-        for (int group = 0; group < 2; ++group) {
-            const double w = yield[A] * (group == 0 ? light_share : 1.0 - light_share);
-            neutrons[group] += w * nu[A];
-            weight[group] += w;
-        }
-    }
-    return {neutrons[0] / weight[0], neutrons[1] / weight[1]};
-}
-
 void Print_Thermal(const Case& c, const Calculation_Result& thermal, const Prompt_Neutron_Parameters& p,
                    const Reference& ref) {
     const Post_Neutron_Result post = Emit_Prompt_Neutrons(thermal, p);
     const Figures f = Compare(post.yield, ref);
     const std::vector<double> y = Pre_Neutron_Mass_Yields(thermal);
-    const auto [light, heavy] = Group_Neutrons(y, post.nu_by_mass, thermal.compound.A);
+    const auto [light, heavy] = Light_And_Heavy_Neutrons(y, post.nu_by_mass, thermal.compound.A);
     std::printf("%s: nu-bar %.4f (file %.4f, %+.2f %%), light %.3f heavy %.3f, width of P(nu) %.3f, "
                 "<E_n> %.3f MeV (fragment frame)\n",
                 Case_Description(c).c_str(), post.nu_bar, ref.nu_bar, 100.0 * (post.nu_bar / ref.nu_bar - 1.0),
-                light, heavy, Width_Of(post.multiplicity), post.mean_neutron_energy);
+                light, heavy, Multiplicity_Width(post.multiplicity), post.mean_neutron_energy);
     std::printf("  mean |ln ratio|: Y(A) post-neutron %.4f, Y(Z) %.4f\n", f.masses, f.elements);
     std::printf("  TKE %.2f MeV (width %.2f), after the neutrons %.2f; <E_n> lab %.3f MeV; gamma rays %.2f of %.2f MeV\n",
                 post.energies.total_kinetic_energy, post.energies.total_kinetic_energy_width, post.energies.post_neutron_kinetic_energy,
@@ -179,9 +152,9 @@ void Print_Thermal(const Case& c, const Calculation_Result& thermal, const Promp
 void Print_Energies(const Case& c, const Calculation_Result& r, const Prompt_Neutron_Parameters& p) {
     const Post_Neutron_Result post = Emit_Prompt_Neutrons(r, p);
     const std::vector<double> y = Pre_Neutron_Mass_Yields(r);
-    const auto [light, heavy] = Group_Neutrons(y, post.nu_by_mass, r.compound.A);
+    const auto [light, heavy] = Light_And_Heavy_Neutrons(y, post.nu_by_mass, r.compound.A);
     std::printf("%s: nu-bar %.4f, width of P(nu) %.3f, light %.3f heavy %.3f\n", Case_Description(c).c_str(),
-                post.nu_bar, Width_Of(post.multiplicity), light, heavy);
+                post.nu_bar, Multiplicity_Width(post.multiplicity), light, heavy);
     std::printf("  TKE %.2f MeV (width %.2f), after the neutrons %.2f, TXE %.2f, Q %.2f; <E_n> lab %.3f MeV "
                 "(fragment frame %.3f); gamma rays %.2f of %.2f MeV\n",
                 post.energies.total_kinetic_energy, post.energies.total_kinetic_energy_width, post.energies.post_neutron_kinetic_energy,

@@ -13,6 +13,7 @@
 #include "endf/endf_reader.h"
 #include "endf/yield_comparison.h"
 #include "neutrons/multi_chance.h"
+#include "neutrons/prompt_neutrons.h"
 #include "neutrons/laboratory_emission.h"
 #include "results/run_calculation.h"
 #include "results/yield_summaries.h"
@@ -93,15 +94,6 @@ Cf252_Standards Read_Cf252_Standards() {
     return s;
 }
 
-double Width_Of(const std::vector<double>& p) {
-    double mean = 0, square = 0;
-    for (std::size_t n = 0; n < p.size(); ++n) {
-        mean += static_cast<double>(n) * p[n];
-        square += static_cast<double>(n * n) * p[n];
-    }
-    return std::sqrt(square - mean * mean);
-}
-
 // Mean neutrons of the light and the heavy group (the symmetric mass half
 // to each), and the least nu(A) where the pre-neutron yield exceeds 0.5 %.
 struct Saw_Tooth {
@@ -114,17 +106,11 @@ Saw_Tooth Saw_Tooth_Of(const Calculation_Result& r, const Post_Neutron_Result& p
         const std::vector<double> channel = Mass_Yields(r, k);
         for (std::size_t A = 0; A < y.size(); ++A) y[A] += channel[A];
     }
-    double neutrons[2] = {0, 0}, weight[2] = {0, 0}, least = INFINITY;
-    for (std::size_t A = 0; A < y.size(); ++A) {
-        const int32_t twice = 2 * static_cast<int32_t>(A);
-        const double light = twice < r.compound.A ? 1.0 : twice == r.compound.A ? 0.5 : 0.0;
-        neutrons[0] += light * y[A] * post.nu_by_mass[A];
-        weight[0] += light * y[A];
-        neutrons[1] += (1 - light) * y[A] * post.nu_by_mass[A];
-        weight[1] += (1 - light) * y[A];
+    double least = INFINITY;
+    for (std::size_t A = 0; A < y.size(); ++A)
         if (y[A] > 0.005) least = std::min(least, post.nu_by_mass[A]);
-    }
-    return {neutrons[0] / weight[0], neutrons[1] / weight[1], least};
+    const Group_Neutrons groups = Light_And_Heavy_Neutrons(y, post.nu_by_mass, r.compound.A);
+    return {groups.light, groups.heavy, least};
 }
 
 // The calibration figures as a table: figure, reached, target, tolerance
@@ -147,14 +133,14 @@ TEST(CalibrationFigures, ReachTheirTargets) {
         {"U-235 pre-neutron TKE (MeV)", u.energies.total_kinetic_energy, 170.93, 0.005},
         {"U-235 post-neutron kinetic energy (MeV)", u.energies.post_neutron_kinetic_energy, 169.13, 0.02},
         {"U-235 mean lab neutron energy (MeV)", u.energies.prompt_neutron_mean_energy_lab, 2.00, 0.02},
-        {"U-235 width of P(nu)", Width_Of(u.multiplicity), 1.10, 0.05},
+        {"U-235 width of P(nu)", Multiplicity_Width(u.multiplicity), 1.10, 0.05},
         // Between the measurements: 6.51 (Verbinski 1973), 6.92 (Oberstedt 2013).
         {"U-235 prompt gamma energy (MeV)", u.energies.prompt_gamma_energy, 6.72, 0.05},
         // 8.19 (Oberstedt 2013); Verbinski's 6.7 counted no gamma rays below 140 keV.
         {"U-235 prompt gamma multiplicity", u.energies.prompt_gamma_multiplicity, 8.19, 0.05},
         {"Cf-252 prompt nu-bar", c.nu_bar, cf.nu_bar, 0.01},
         {"Cf-252 mean lab neutron energy (MeV)", c.energies.prompt_neutron_mean_energy_lab, cf.mean_energy, 0.02},
-        {"Cf-252 width of P(nu)", Width_Of(c.multiplicity), 1.24, 0.05},
+        {"Cf-252 width of P(nu)", Multiplicity_Width(c.multiplicity), 1.24, 0.05},
     };
     for (const Row& row : rows) EXPECT_NEAR(row.model / row.target, 1.0, row.tolerance) << row.figure;
     // The saw-tooth: the light group emits more, and its least nu(A) over
