@@ -44,8 +44,9 @@ void Drop_Tables(Calculation_Result& r) {
 
 Case_Neutrons Calculate_Case_Neutrons(const Calculation_Result& r, const Case_Settings& settings) {
     Case_Neutrons n;
+    Borrowed_Thresholds thresholds(settings.thresholds.get());
     if (Has_Chances(r.input, settings)) {
-        n.chances = Calculate_Multi_Chance(r, settings.neutron_parameters);
+        n.chances = Calculate_Multi_Chance(r, settings.neutron_parameters, thresholds.Table());
         auto& chances = n.chances->chances;
         const auto first = std::find_if(chances.begin(), chances.end(), Emits_Nothing_Before);
         if (first != chances.end()) {
@@ -54,7 +55,7 @@ Case_Neutrons Calculate_Case_Neutrons(const Calculation_Result& r, const Case_Se
             return n;
         }
     }
-    n.first_chance = Emit_Prompt_Neutrons(r, settings.neutron_parameters.prompt);
+    n.first_chance = Emit_Prompt_Neutrons(r, settings.neutron_parameters.prompt, thresholds.Table());
     return n;
 }
 

@@ -21,6 +21,7 @@
 #include "neutrons/nuclide_table.h"
 #include "neutrons/prompt_neutrons.h"
 #include "neutrons/ternary_particles.h"
+#include "neutrons/threshold_store.h"
 #include "results/calculation_result.h"
 #include "results/case.h"
 
@@ -39,6 +40,10 @@ struct Case_Settings {
     // (most of the time of such a case): off where nothing shows them.
     bool delayed_neutron_groups = true;
     bool raw_state = false;  // the single calculation's whole state as text, as the dump tool writes it
+    // The neutron thresholds of fragment nuclei that the cases of these
+    // settings (and of their copies) lend each other; null: each case works
+    // out its own.  They change no result.
+    std::shared_ptr<Threshold_Store> thresholds = std::make_shared<Threshold_Store>();
 };
 
 // Whether a case with these settings gets multiple-chance fission: a target

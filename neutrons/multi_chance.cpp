@@ -197,6 +197,12 @@ void Combine(Multi_Chance_Result& out, double excitation_above_first_separation)
 }  // namespace
 
 Multi_Chance_Result Calculate_Multi_Chance(const Calculation_Result& first, const Multi_Chance_Parameters& p) {
+    Neutron_Cascade::Known_Thresholds none;
+    return Calculate_Multi_Chance(first, p, none);
+}
+
+Multi_Chance_Result Calculate_Multi_Chance(const Calculation_Result& first, const Multi_Chance_Parameters& p,
+                                           Neutron_Cascade::Known_Thresholds& thresholds) {
     Validate(p.chances);
     Validate(p.prompt);
     Multi_Chance_Result out;
@@ -213,7 +219,6 @@ Multi_Chance_Result Calculate_Multi_Chance(const Calculation_Result& first, cons
         for (const Chance& chance : chances) separation.push_back(Spent_On(chance, out.compound, data));
         if (data.Untabulated_Nuclei() > 0) out.diagnostics = "fission chances: " + data.Untabulated_Note();
     }
-    Neutron_Cascade::Known_Thresholds thresholds;  // the fragments' nuclei recur from chance to chance
     for (std::size_t i = 0; i < chances.size(); ++i) {
         Fission_Chance f;
         f.neutrons_before = chances[i].neutrons_before;

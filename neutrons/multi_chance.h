@@ -83,5 +83,10 @@ struct Multi_Chance_Result {
 // has no finite result.
 Multi_Chance_Result Calculate_Multi_Chance(const Calculation_Result& first,
                                            const Multi_Chance_Parameters& parameters = {});
+// The same, bit for bit, starting from the neutron thresholds of fragment
+// nuclei that earlier cases worked out (empty: none), to which the chances
+// add theirs.
+Multi_Chance_Result Calculate_Multi_Chance(const Calculation_Result& first, const Multi_Chance_Parameters& parameters,
+                                           Neutron_Cascade::Known_Thresholds& thresholds);
 
 }  // namespace fission

@@ -152,10 +152,10 @@ struct Post_Neutron_Result {
 // prepared model.  Throws Input_Error for bad parameters.
 Post_Neutron_Result Emit_Prompt_Neutrons(const Calculation_Result& result,
                                          const Prompt_Neutron_Parameters& parameters = {});
-// The same for one of the chances of a case, the same, bit for bit:
-// `thresholds` holds the neutron thresholds of the fragment nuclei that the
-// earlier chances worked out (empty before the first), and afterwards this
-// chance's too.
+// The same, bit for bit, for one of the chances of a case or a case after
+// others: `thresholds` holds the neutron thresholds of the fragment nuclei
+// that the earlier chances and cases worked out (empty: none), and
+// afterwards this chance's too.
 Post_Neutron_Result Emit_Prompt_Neutrons(const Calculation_Result& result, const Prompt_Neutron_Parameters& parameters,
                                          Neutron_Cascade::Known_Thresholds& thresholds);
 

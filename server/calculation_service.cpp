@@ -91,7 +91,9 @@ std::size_t Calculation_Service::Calculations_Run() const {
 void Calculation_Service::Work() {
     // A thread's first calculation takes half as long again as the later
     // ones (its arrays and memory are new): done before any request waits.
-    Calculate_Case_Outcome(Warm_Up_Case, Case_Settings{});
+    Case_Settings warm_up;
+    warm_up.thresholds = thresholds_;
+    Calculate_Case_Outcome(Warm_Up_Case, warm_up);
     for (;;) {
         Job job;
         {
@@ -165,6 +167,7 @@ Shared_Calculation Calculation_Service::Run(const Calculation_Request& request) 
     const Case& c = request.input;
     const auto start = std::chrono::steady_clock::now();
     Case_Settings settings;
+    settings.thresholds = thresholds_;
     if (request.isomers) settings.isomers = Decay_Data();
     settings.delayed_neutron_groups = request.delayed_neutron_groups;
     const Report_Settings report_settings = Report_Settings_Of(Output_Format::json);

@@ -140,6 +140,8 @@ private:
     std::shared_ptr<const Isomer_Settings> decay_data_;
     std::once_flag prior_read_;
     std::shared_ptr<const Parameter_Distribution> prior_;
+    // The fragments' neutron thresholds, kept from answer to answer.
+    const std::shared_ptr<Threshold_Store> thresholds_ = std::make_shared<Threshold_Store>();
     std::vector<std::thread> workers_;
 };
 

@@ -51,6 +51,47 @@ TEST(CalculateCase, CasesWithDifferentParametersOnThreadsAtOnceEqualEachRunAlone
         Expect_Same(together[i], alone[i % sets.size()], "set " + std::to_string(i % sets.size()));
 }
 
+// Cases that lend each other the fragments' neutron thresholds (on threads
+// at once, and one after the other) are each what they are alone: their
+// tables, spectra and notes of liquid-drop masses (Hg-180 at 30 MeV, U-235
+// at 14 MeV) included.
+TEST(CalculateCase, CasesSharingTheirNeutronThresholdsEqualEachRunAlone) {
+    const std::vector<Case> cases = {{{80, 180}, Projectile::excitation, 30.0, 0},
+                                     {{92, 235}, Projectile::neutron, 14.0, 0},
+                                     Thermal_U235,
+                                     {{98, 252}, Projectile::spontaneous, 0.0, 0}};
+    Case_Settings own;
+    own.thresholds = nullptr;
+    std::vector<Case_Result> alone;
+    for (const Case& c : cases) alone.push_back(Calculate_Case(c, own));
+    ASSERT_NE(alone[0].neutrons->first_chance.diagnostics, "");
+
+    const Case_Settings shared;
+    std::vector<Case_Result> together(2 * cases.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        threads.emplace_back([&, i] { together[i] = Calculate_Case(cases[i], shared); });
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        together[cases.size() + i] = Calculate_Case(cases[cases.size() - 1 - i], shared);
+    for (std::size_t i = 0; i < together.size(); ++i) {
+        const std::size_t c = i < cases.size() ? i : 2 * cases.size() - 1 - i;
+        const std::string what = "case " + std::to_string(i);
+        Expect_Same(together[i], alone[c], what);
+        const Post_Neutron_Result& a = together[i].neutrons->first_chance;
+        const Post_Neutron_Result& b = alone[c].neutrons->first_chance;
+        EXPECT_EQ(a.multiplicity, b.multiplicity) << what;
+        EXPECT_EQ(a.energies.prompt_neutron_spectrum, b.energies.prompt_neutron_spectrum) << what;
+        EXPECT_EQ(a.diagnostics, b.diagnostics) << what;
+        EXPECT_EQ(together[i].warnings, alone[c].warnings) << what;
+        if (alone[c].neutrons->chances) {
+            ASSERT_TRUE(together[i].neutrons->chances) << what;
+            EXPECT_EQ(together[i].neutrons->chances->nu_bar, alone[c].neutrons->chances->nu_bar) << what;
+            EXPECT_EQ(together[i].neutrons->chances->diagnostics, alone[c].neutrons->chances->diagnostics) << what;
+        }
+    }
+}
+
 TEST(CalculateCase, LeavesTheThreadsParametersAndConsoleAsTheyWere) {
     Prepare_Model();
     const Parameter_Set before = Parameters_Of_Thread();

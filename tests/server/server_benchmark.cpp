@@ -81,6 +81,14 @@ void Calculation_Alone(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Calculate_Case_Outcome(U235_Thermal, Case_Settings{}));
 }
 
+// The same in a process whose earlier cases have worked out the fragments'
+// neutron thresholds, as a server's have.
+void Calculation_After_Others(benchmark::State& state) {
+    Prepare_Model(stderr);
+    const Case_Settings settings;
+    for (auto _ : state) benchmark::DoNotOptimize(Calculate_Case_Outcome(U235_Thermal, settings));
+}
+
 void Report_Alone(benchmark::State& state) {
     Prepare_Model(stderr);
     const Case_Outcome outcome = Calculate_Case_Outcome(U235_Thermal, Case_Settings{});
@@ -92,6 +100,7 @@ BENCHMARK(Page_First_Request)->Unit(benchmark::kMillisecond);
 BENCHMARK(Page_Nuclide_Request)->Unit(benchmark::kMillisecond);
 BENCHMARK(Whole_Document)->Unit(benchmark::kMillisecond);
 BENCHMARK(Calculation_Alone)->Unit(benchmark::kMillisecond);
+BENCHMARK(Calculation_After_Others)->Unit(benchmark::kMillisecond);
 BENCHMARK(Report_Alone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
