@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "neutrons/series_sum.h"
+
 namespace fission {
 
 namespace {
@@ -20,10 +22,12 @@ double Spectrum_Shape(double x) {
         const double first = 1.0 - e * (1.0 + x);
         return second / (x * first);
     }
-    double second = 0, first = 0, term = 1;  // term = (-x)^n / n!
+    double second = 0, first = 0, term = 1;  // term = (-x)^n / n!, falling for x < 1
     for (int n = 0; n < 20; ++n) {  // the 20th term is below 1e-18
-        second += term / (n + 3);
-        first += term / (n + 2);
+        const double to_second = term / (n + 3), to_first = term / (n + 2);
+        if (Leaves_Sum_Unchanged(to_second, second) && Leaves_Sum_Unchanged(to_first, first)) break;
+        second += to_second;
+        first += to_first;
         term *= -x / (n + 1);
     }
     return second / first;
@@ -41,11 +45,15 @@ Scaled_Moments Moments_Of(double x) {
                 (6.0 - e * (((x + 3.0) * x + 6.0) * x + 6.0)) / (x * x * x * x)};
     }
     Scaled_Moments m{0, 0, 0};
-    double term = 1;  // (-x)^n / n!
+    double term = 1;  // (-x)^n / n!, falling for x < 1
     for (int n = 0; n < 20; ++n) {
-        m.first += term / (n + 2);
-        m.second += term / (n + 3);
-        m.third += term / (n + 4);
+        const double to_first = term / (n + 2), to_second = term / (n + 3), to_third = term / (n + 4);
+        if (Leaves_Sum_Unchanged(to_first, m.first) && Leaves_Sum_Unchanged(to_second, m.second) &&
+            Leaves_Sum_Unchanged(to_third, m.third))
+            break;
+        m.first += to_first;
+        m.second += to_second;
+        m.third += to_third;
         term *= -x / (n + 1);
     }
     return m;

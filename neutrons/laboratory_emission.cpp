@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "neutrons/normal_distribution.h"
+#include "neutrons/series_sum.h"
 
 namespace fission {
 
@@ -30,9 +31,11 @@ double Gamma_3_2(double u) {
 double Evaporation_Share(double x) {
     if (x > 0.5) return 1.0 - std::exp(-x) * (1.0 + x);
     // sum over n >= 2 of (-1)^n (n - 1) x^n / n!
-    double sum = 0, term = x * x / 2.0;  // (-1)^n x^n / n!
+    double sum = 0, term = x * x / 2.0;  // (-1)^n x^n / n!, (n - 1) times it falling for x <= 1/2
     for (int n = 2; n < 32; ++n) {
-        sum += (n - 1.0) * term;
+        const double addend = (n - 1.0) * term;
+        if (Leaves_Sum_Unchanged(addend, sum)) break;
+        sum += addend;
         term *= -x / (n + 1.0);
     }
     return sum;
@@ -53,10 +56,12 @@ Gamma_Moments Moments_3_4(double x) {
     // int_0^x t^m e^-t dt = sum_n (-1)^n x^(n+m+1) / (n! (n+m+1)); below
     // x = 2 the 40th term is below 1e-17 of the sum.
     const double x4 = x * x * x * x;
-    double third = 0, fourth = 0, term = 1;  // (-x)^n / n!
+    double third = 0, fourth = 0, term = 1;  // (-x)^n / n!, not rising beyond n = 1 for x <= 2
     for (int n = 0; n < 40; ++n) {
-        third += term / (n + 4);
-        fourth += term * x / (n + 5);
+        const double to_third = term / (n + 4), to_fourth = term * x / (n + 5);
+        if (Leaves_Sum_Unchanged(to_third, third) && Leaves_Sum_Unchanged(to_fourth, fourth)) break;
+        third += to_third;
+        fourth += to_fourth;
         term *= -x / (n + 1);
     }
     return {x4 * third, x4 * fourth};
