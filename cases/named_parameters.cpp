@@ -114,6 +114,21 @@ Case_Settings Parameter_Values::Applied_To(Case_Settings base) const {
     return base;
 }
 
+Chosen_Parameters Choose_Parameters(const std::vector<Parameter_Override>& overrides) {
+    Chosen_Parameters chosen;
+    for (std::size_t i = 0; i < overrides.size(); ++i) {
+        const Parameter_Override& o = overrides[i];
+        for (std::size_t j = 0; j < i; ++j)
+            if (overrides[j].name == o.name) throw Input_Error("model parameter " + Quoted(o.name) + " is set twice");
+        const std::size_t index = Require_Named_Parameter(o.name);
+        Check_Named_Value(index, o.value);
+        chosen.values.parameters.push_back(index);
+        chosen.values.values.push_back(o.value);
+        chosen.changes.push_back({o.name, o.value, Built_In_Named_Value(index)});
+    }
+    return chosen;
+}
+
 std::vector<Parameter_Change> Changed_Parameters(const Case_Settings& settings) {
     std::vector<Parameter_Change> changes;
     const Case_Settings built_in;

@@ -59,6 +59,17 @@ struct Parameter_Values {
     Case_Settings Applied_To(Case_Settings base) const;
 };
 
+// The parameters a run asks for by name, and how they differ from the
+// built-in ones.
+struct Chosen_Parameters {
+    Parameter_Values values;                // each parameter asked for and its value
+    std::vector<Parameter_Change> changes;  // in the order asked
+};
+
+// The overrides as values; Input_Error as Check_Parameter_Value does, or
+// for a parameter named twice.
+Chosen_Parameters Choose_Parameters(const std::vector<Parameter_Override>& overrides);
+
 // Every parameter whose value in the settings differs from its built-in
 // one, in the order of Named_Parameters().
 std::vector<Parameter_Change> Changed_Parameters(const Case_Settings& settings);

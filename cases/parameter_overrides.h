@@ -1,14 +1,13 @@
 #pragma once
-// The model parameters a run asks for: the built-in set (model/parameters.h)
-// with some values changed by name, as the command line writes them
-// ("P_NAME=value"), for sensitivity studies and fits.  The set is a value
-// that goes with the calculations of the run; nothing process-wide changes.
+// The parameters a run asks for by name, as the command line writes them
+// ("P_NAME=value", "neutrons.tip_distance=value"), for sensitivity studies
+// and fits: the model's core parameters (model/parameters.h) and the
+// products' (named_parameters.h).  The values go with the calculations of
+// the run; nothing process-wide changes.
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "model/parameters.h"
 
 namespace fission {
 
@@ -22,7 +21,7 @@ struct Parameter_Override {
 // a finite number within the parameter's range.
 void Check_Parameter_Value(std::string_view name, float value);
 
-// Reads "P_NAME=value": a known name, and a value read once, to nearest,
+// Reads "NAME=value": a known name, and a value read once, to nearest,
 // as a 32-bit float (input/numbers.h), within its range.
 Parameter_Override Parse_Parameter_Override(std::string_view text);
 
@@ -32,15 +31,5 @@ struct Parameter_Change {
     float value;
     float previous;
 };
-
-// The set a run calculates with, and how it differs from the built-in one.
-struct Chosen_Parameters {
-    Parameter_Set set = Parameter_Set::Built_In();
-    std::vector<Parameter_Change> changes;  // in the order asked
-};
-
-// The built-in set with the overrides; Input_Error as Check_Parameter_Value
-// does, or for a parameter named twice.
-Chosen_Parameters Choose_Parameters(const std::vector<Parameter_Override>& overrides);
 
 }  // namespace fission

@@ -76,7 +76,7 @@ void Describe_Options(CLI::App& app, Written_Chain_Options& w) {
     app.add_option("--nubase", w.nubase_file, "The NUBASE2020 file (default: the project's data/nubase_1.mas20)")
         ->type_name("FILE");
     list("--parameter", w.parameters, "Changes a model parameter for the run: --parameter P_Shell_Depth_1=-2.5");
-    app.get_option("--parameter")->type_name("P_NAME=VALUE");
+    app.get_option("--parameter")->type_name("NAME=VALUE");
     app.add_option("-j,--jobs", w.jobs, "Threads that run cases (default: the number of cores): -j 4")
         ->type_name("N");
     app.set_help_flag("-h,--help", "Prints this help");
@@ -153,7 +153,7 @@ Chain_Options Read_Options(const Written_Chain_Options& w) {
     for (const std::string& p : w.parameters)
         overrides.push_back(Read_Option("--parameter", [&] { return Parse_Parameter_Override(p); }));
     o.parameters = Choose_Parameters(overrides);
-    o.settings.parameters = o.parameters.set;
+    o.settings = o.parameters.values.Applied_To(o.settings);
     const Decay_Data choice =
         w.decay_data.empty() ? Decay_Data::Evaluated : Read_Decay_Data_Choice(w.decay_data, "--decay-data");
     const std::string nubase = w.nubase_file.empty() ? Default_Nubase_Path() : w.nubase_file;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "cases/case_result.h"
-#include "cases/parameter_overrides.h"
+#include "cases/named_parameters.h"
 #include "decay/depletion_chain.h"
 #include "results/case.h"
 

@@ -202,8 +202,8 @@ void Describe_Options(CLI::App& app, Written_Options& w) {
     list("--spin", w.spins,
          "Angular momenta of the compound nucleus in hbar (default: its lowest, 0 or 1/2): --spin 0,5,10", energy);
     list("--parameter", w.parameters,
-         "Changes a model parameter for the run (repeatable): --parameter P_Shell_Depth_1=-2.5", model);
-    app.get_option("--parameter")->type_name("P_NAME=VALUE");
+         "Changes a model parameter for the run (repeatable): --parameter P_Shell_Depth_1=-2.5, --parameter neutrons.tip_distance=4.5", model);
+    app.get_option("--parameter")->type_name("NAME=VALUE");
     app.add_flag("--list-parameters", w.list_parameters,
                  "Lists the model parameters: built-in value, unit, allowed range and meaning")
         ->disable_flag_override()
@@ -547,7 +547,7 @@ void Read_Parameter_Options(const Written_Options& w, Explorer_Options& o) {
     if (!w.parameters_file.empty()) {
         file = Read_Option("--parameters", [&] { return Read_Parameter_File(w.parameters_file); });
         o.settings = file->values.Applied_To(o.settings);
-        o.parameters.set = o.settings.parameters;
+        o.parameters.values = file->values;
         o.parameters.changes = Changed_Parameters(o.settings);
     }
     const std::vector<Given> sampling_only = {{"--seed", !w.seed.empty()},
@@ -635,7 +635,7 @@ Explorer_Options Read_Options(const Written_Options& w) {
     for (const std::string& p : w.parameters)
         overrides.push_back(Read_Option("--parameter", [&] { return Parse_Parameter_Override(p); }));
     o.parameters = Choose_Parameters(overrides);
-    o.settings.parameters = o.parameters.set;
+    o.settings = o.parameters.values.Applied_To(o.settings);
     Read_Parameter_Options(w, o);
     o.cases = Build_Cases(w);
     if (o.format == Output_Format::endf6) Check_Endf6_Cases(o.cases, o.output_folder.empty());

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cases/case_result.h"
-#include "cases/parameter_overrides.h"
+#include "cases/named_parameters.h"
 #include "cases/sampled_case.h"
 #include "presentation/case_report.h"
 #include "presentation/comparison_tables.h"

@@ -15,8 +15,8 @@
 
 #include "cases/case_pool.h"
 #include "cases/case_result.h"
+#include "cases/named_parameters.h"
 #include "cases/parameter_file.h"
-#include "cases/parameter_overrides.h"
 #include "cases/sampled_case.h"
 #include "input/input_error.h"
 #include "input/nuclides.h"
@@ -36,7 +36,7 @@ namespace {
 Chosen_Parameters Read_Parameters(const std::vector<std::pair<std::string, std::string>>& written) {
     std::vector<Parameter_Override> overrides;
     for (const auto& [name, value] : written) {
-        if (!Parameter_Index(name))
+        if (!Named_Parameter_Index(name))
             throw Input_Error("unknown model parameter " + Quoted(name) +
                               " (fission_yields.model_parameters() lists them)");
         overrides.push_back({name, Parse_Float32(value, name)});
@@ -125,7 +125,7 @@ struct Call_Options {
 // Reads the decay data: call without the interpreter's lock.
 Case_Settings Settings_Of(const Call_Options& o, const Chosen_Parameters& parameters) {
     Case_Settings settings;
-    settings.parameters = parameters.set;
+    settings = parameters.values.Applied_To(settings);
     settings.prompt_neutrons = o.prompt_neutrons;
     settings.multi_chance = o.multi_chance;
     if (o.decay.isomers) {
@@ -256,8 +256,9 @@ py::tuple Calculate_Sampled(const std::vector<Case>& cases, int jobs, const Call
 
 py::dict Built_In_Parameters() {
     py::dict values;
-    for (const Parameter_Description& p : Parameter_Descriptions())
-        values[py::str(std::string(p.name))] = static_cast<double>(p.built_in);
+    const std::vector<Named_Parameter>& all = Named_Parameters();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        values[py::str(std::string(all[i].name))] = static_cast<double>(Built_In_Named_Value(i));
     return values;
 }
 
@@ -356,7 +357,8 @@ PYBIND11_MODULE(_fission_yields, m) {
     m.def("_use_package_data", &Use_Package_Nubase, py::arg("folder"),
           "Takes the package's copy of the decay data, when it has one, for isomers=True.");
     m.def("model_parameters", &Built_In_Parameters,
-          "The model parameters and their built-in values, {name: value}, in the order the model sets them.  "
+          "The model parameters and their built-in values, {name: value}: the calculation's in the order the model "
+          "sets them, then the prompt neutrons' and the chances' (neutrons.*, chances.*).  "
           "calculate(parameters={...}) changes them for the calculations of one call; calls with different "
           "parameters run side by side.");
     m.def("default_jobs", &Default_Jobs, "The number of threads calculate_many uses by default: the machine's cores.");

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "cases/named_parameters.h"
 #include "driver/program_setup.h"
 #include "input/input_error.h"
 
@@ -80,16 +81,22 @@ TEST(ParametersInForce, HoldForTheirLifetimeOnTheirThreadAndNest) {
 }
 
 TEST(ChooseParameters, ChangesTheNamedValuesAndSaysHow) {
-    const Chosen_Parameters chosen = Choose_Parameters({{"P_Curv_1", 1.5f}, {"P_Shell_Depth_1", -2.5f}});
-    ASSERT_EQ(chosen.changes.size(), 2u);
+    const Chosen_Parameters chosen =
+        Choose_Parameters({{"P_Curv_1", 1.5f}, {"neutrons.tip_distance", 4.5f}, {"P_Shell_Depth_1", -2.5f}});
+    ASSERT_EQ(chosen.changes.size(), 3u);
     EXPECT_EQ(chosen.changes[0].name, "P_Curv_1");
     EXPECT_EQ(chosen.changes[0].previous, Parameter_Set::Built_In().values[*Parameter_Index("P_Curv_1")]);
-    EXPECT_EQ(chosen.set.values[*Parameter_Index("P_Shell_Depth_1")], -2.5f);
+    EXPECT_EQ(chosen.changes[1].previous, static_cast<float>(Prompt_Neutron_Parameters{}.tip_distance));
+    const Case_Settings settings = chosen.values.Applied_To(Case_Settings{});
     Parameter_Set expected = Parameter_Set::Built_In();
     expected.values[*Parameter_Index("P_Curv_1")] = 1.5f;
     expected.values[*Parameter_Index("P_Shell_Depth_1")] = -2.5f;
-    EXPECT_TRUE(chosen.set.Same_As(expected));
-    EXPECT_TRUE(Choose_Parameters({}).set.Same_As(Parameter_Set::Built_In()));
+    EXPECT_TRUE(settings.parameters.Same_As(expected));
+    EXPECT_EQ(settings.neutron_parameters.prompt.tip_distance, 4.5);
+    // What is chosen is what the settings say is changed, in the order asked.
+    const std::vector<Parameter_Change> changed = Changed_Parameters(settings);
+    EXPECT_EQ(changed.size(), 3u);
+    EXPECT_TRUE(Choose_Parameters({}).values.parameters.empty());
     EXPECT_TRUE(Choose_Parameters({}).changes.empty());
 }
 
@@ -105,6 +112,8 @@ TEST(ChooseParameters, RefusesAnUnknownNameAValueOutsideItsRangeAndANameTwice) {
         {{{"P_Curv_1", std::numeric_limits<float>::quiet_NaN()}}, "outside its range"},
         {{{"P_Curv_1", std::numeric_limits<float>::infinity()}}, "outside its range"},
         {{{"P_Curv_1", 1.0f}, {"P_E_Damp", 2.0f}, {"P_Curv_1", 3.0f}}, "\"P_Curv_1\" is set twice"},
+        {{{"neutrons.tip_distance", 25.0f}}, "neutrons.tip_distance = 25 is outside its range 0 to 20 fm"},
+        {{{"neutrons.nothing", 1.0f}}, "unknown model parameter \"neutrons.nothing\""},
     };
     for (const auto& [overrides, reason] : refused) {
         const std::string message = Refusal(overrides);
@@ -118,6 +127,7 @@ TEST(ParseParameterOverride, ReadsNameEqualsValue) {
     const Parameter_Override o = Parse_Parameter_Override("P_Shell_Depth_2=-4.25");
     EXPECT_EQ(o.name, "P_Shell_Depth_2");
     EXPECT_EQ(o.value, -4.25f);
+    EXPECT_EQ(Parse_Parameter_Override("chances.neutron_width_energy=12").value, 12.0f);
     for (const char* bad : {"P_Shell_Depth_2", "P_Nope=1", "P_Shell_Depth_2=abc", "P_Shell_Depth_2=1"})
         EXPECT_THROW(Parse_Parameter_Override(bad), Input_Error) << bad;
 }

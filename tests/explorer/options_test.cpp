@@ -164,7 +164,7 @@ TEST(CommandLine, RefusesBadInputWithOneLineNamingTheProblem) {
         {{"--compound", "U-236", "--spontaneous", "--jobs", "0"}, "--jobs must be 1 to 4096"},
         {{"--compound", "U-236", "--spontaneous", "--jobs", "2.5"}, "--jobs is not an integer"},
         {{"--compound", "U-236", "--spontaneous", "--parameter", "P_Foo=1"}, "unknown model parameter \"P_Foo\""},
-        {{"--compound", "U-236", "--spontaneous", "--parameter", "P_Curv_1"}, "P_NAME=value"},
+        {{"--compound", "U-236", "--spontaneous", "--parameter", "P_Curv_1"}, "NAME=value"},
         {{"--compound", "U-236", "--spontaneous", "--parameter", "P_Curv_1=1e99"}, "P_Curv_1 is out of range"},
         {{"--compound", "U-236", "--spontaneous", "--parameter", "P_Curv_1=inf"}, "P_Curv_1 is not a number"},
         {{"--compound", "U-236", "--spontaneous", "--parameter", "P_Curv_1=-0.5"},
