@@ -19,21 +19,20 @@ using fission::Fission_Yield_Material;
 using fission::Product_Yield;
 
 // Gaussian mass and charge distributions about A = 96 and 138, Z/A of the
-// fissioning U-236, down to 1e-12 per fission.
+// fissioning U-236, down to 1e-12 per fission; in the order the explorer
+// gives them, by Z and then A.
 Energy_Yields Yields_At(double energy_eV) {
     Energy_Yields e;
     e.energy_eV = energy_eV;
     const double broadening = 1.0 + energy_eV / 2.0e7;
-    for (std::int32_t A = 66; A <= 172; ++A) {
-        const double mass = 0.03 * (std::exp(-std::pow((A - 96) / (5.5 * broadening), 2) / 2) +
-                                    std::exp(-std::pow((A - 138) / (5.0 * broadening), 2) / 2));
-        const double most_probable_Z = A * 92.0 / 236.0;
-        for (std::int32_t Z = static_cast<std::int32_t>(most_probable_Z) - 4; Z <= most_probable_Z + 5; ++Z) {
-            const double y = mass * std::exp(-std::pow((Z - most_probable_Z) / 0.55, 2) / 2);
+    for (std::int32_t Z = 24; Z <= 68; ++Z)
+        for (std::int32_t A = 2 * Z; A <= 3 * Z; ++A) {
+            const double mass = 0.03 * (std::exp(-std::pow((A - 96) / (5.5 * broadening), 2) / 2) +
+                                        std::exp(-std::pow((A - 138) / (5.0 * broadening), 2) / 2));
+            const double y = mass * std::exp(-std::pow((Z - A * 92.0 / 236.0) / 0.55, 2) / 2);
             if (y < 1e-12) continue;
             e.products.push_back({1000 * Z + A, 0, y, 0.021 * y + 1e-13});
         }
-    }
     e.ternary = {{1001, 0, 3.7e-5, 1.1e-6}, {2004, 0, 1.9e-3, 4.0e-5}, {2006, 0, 4.1e-5, 1.2e-6}};
     return e;
 }

@@ -84,8 +84,8 @@ double Put_Rounded(char* field, double value) {
         char text[40];
         const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, precision).ptr;
         const char* e = std::find(static_cast<const char*>(text), end, 'e');
-        int magnitude = 0;
-        std::from_chars(e + 2, end, magnitude);  // the digits after "e+" or "e-"
+        int magnitude = 0;  // the digits after "e+" or "e-"
+        for (const char* digit = e + 2; digit < end; ++digit) magnitude = 10 * magnitude + (*digit - '0');
         const int fitting = magnitude < 10 ? 6 : magnitude < 100 ? 5 : 4;
         if (fitting < precision) {
             precision = fitting;
@@ -407,14 +407,21 @@ Checked_Product Check_Product(const Product_Yield& p, bool ternary, const std::s
 // (ZAFP, FPS), as the list of one LIST record.
 std::vector<Checked_Product> List_Products(const Energy_Yields& e, int mt) {
     const std::string where = "MT" + std::to_string(mt) + " at " + Number_Text(e.energy_eV) + " eV";
+    // The ternary particles (Z <= 4) come before every binary product in
+    // the list: a model gives both in ascending order, and then the list
+    // needs no sorting.
+    std::vector<Checked_Product> binary;
+    binary.reserve(e.products.size());
+    for (const auto& p : e.products) binary.push_back(Check_Product(p, false, where));
     std::vector<Checked_Product> all;
-    all.reserve(e.products.size() + e.ternary.size());
-    for (const auto& p : e.products) all.push_back(Check_Product(p, false, where));
+    all.reserve(e.ternary.size() + binary.size());
     for (const auto& p : e.ternary) all.push_back(Check_Product(p, true, where));
+    all.insert(all.end(), binary.begin(), binary.end());
     if (all.size() > static_cast<std::size_t>(Max_Products_Per_Energy))
         Refuse(where + ": more than " + std::to_string(Max_Products_Per_Energy) + " product states");
     const auto state = [](const Checked_Product& p) { return std::make_tuple(p.ZAFP, p.FPS); };
-    std::sort(all.begin(), all.end(), [&](const auto& a, const auto& b) { return state(a) < state(b); });
+    const auto before = [&](const auto& a, const auto& b) { return state(a) < state(b); };
+    if (!std::is_sorted(all.begin(), all.end(), before)) std::sort(all.begin(), all.end(), before);
     const auto twice = std::adjacent_find(all.begin(), all.end(),
                                           [&](const auto& a, const auto& b) { return state(a) == state(b); });
     if (twice != all.end())
