@@ -39,13 +39,15 @@ test:
 bench:
 	tools/install_dependencies.sh all
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFISSION_PROGRAMS=ON -DFISSION_TESTS=ON
-	cmake --build $(BUILD) -j $(JOBS) --target yields_benchmark throughput_benchmark explorer_benchmark neutrons_benchmark sampling_benchmark case_benchmark
+	cmake --build $(BUILD) -j $(JOBS) --target yields_benchmark throughput_benchmark explorer_benchmark neutrons_benchmark sampling_benchmark case_benchmark \
+	    endf_writer_benchmark
 	./$(BUILD)/bench/yields_benchmark
 	./$(BUILD)/bench/throughput_benchmark
 	./$(BUILD)/bench/explorer_benchmark
 	./$(BUILD)/bench/neutrons_benchmark
 	./$(BUILD)/bench/sampling_benchmark
 	./$(BUILD)/bench/case_benchmark
+	./$(BUILD)/bench/endf_writer_benchmark
 
 screenshots:
 	tools/install_dependencies.sh all

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <tuple>
 
@@ -26,17 +27,53 @@ constexpr std::int32_t Format_Number = 6;  // NFOR of ENDF-6
     throw Input_Error("cannot write the ENDF-6 tape: " + reason);
 }
 
-// An 11-column float and the value a reader gets back from it.
-struct Endf_Number {
-    std::string field;
-    double value;
-};
+constexpr std::size_t Field_Columns = 11;
 
-Endf_Number Endf_Rounded(double value) {
+// Writes `value` at `field` as ENDF writes integers, right-aligned in
+// `width` columns as printf's %*lld would (wider when it needs more);
+// returns the end.
+char* Put_Integer(char* field, std::int64_t value, int width) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto length = static_cast<int>(end - digits);
+    if (length < width) {
+        std::memset(field, ' ', static_cast<std::size_t>(width - length));
+        field += width - length;
+    }
+    std::memcpy(field, digits, static_cast<std::size_t>(length));
+    return field + length;
+}
+
+// A whole number of 1 to 7 digits has all its digits in the field, so it
+// is written from them, as the general rounding below would write it:
+// the ZAFP and FPS of the products are half the numbers of a yield list.
+void Put_Whole_Number(char* field, double value) {
+    char digits[8] = {};
+    const auto whole = static_cast<std::int32_t>(std::fabs(value));
+    const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+    field[0] = value < 0 ? '-' : ' ';
+    field[1] = digits[0];
+    field[2] = '.';
+    std::memcpy(field + 3, digits + 1, length - 1);
+    std::memset(field + 2 + length, '0', 7 - length);
+    field[9] = '+';
+    field[10] = static_cast<char>('0' + length - 1);
+}
+
+// Writes the 11-column float of `value` at `field` and returns the value a
+// reader gets back from it.
+double Put_Rounded(char* field, double value) {
     if (!std::isfinite(value)) Refuse("the number " + Number_Text(value) + " is not finite");
     // Subnormal values are written as 0: read back, they would round
     // differently each time they are written again.
-    if (std::fabs(value) < DBL_MIN) return {" 0.000000+0", 0.0};
+    if (std::fabs(value) < DBL_MIN) {
+        std::memcpy(field, " 0.000000+0", Field_Columns);
+        return 0.0;
+    }
+    if (std::fabs(value) >= 1 && std::fabs(value) < 1e7 && value == std::trunc(value)) {
+        Put_Whole_Number(field, value);
+        return value;
+    }
     // The precision follows the digits of the exponent after rounding; a
     // rounding carry can add an exponent digit (then the precision falls)
     // or take one away (then the mantissa, all zeros, gets another zero).
@@ -46,11 +83,9 @@ Endf_Number Endf_Rounded(double value) {
     for (;;) {
         char text[40];
         const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, precision).ptr;
-        const std::string_view printed(text, static_cast<std::size_t>(end - text));
-        const std::size_t e = printed.find('e');
-        int magnitude = 0;
-        std::from_chars(text + e + 2, end, magnitude);  // the digits after "e+" or "e-"
-        const int exponent = text[e + 1] == '-' ? -magnitude : magnitude;
+        const char* e = std::find(static_cast<const char*>(text), end, 'e');
+        int magnitude = 0;  // the digits after "e+" or "e-"
+        for (const char* digit = e + 2; digit < end; ++digit) magnitude = 10 * magnitude + (*digit - '0');
         const int fitting = magnitude < 10 ? 6 : magnitude < 100 ? 5 : 4;
         if (fitting < precision) {
             precision = fitting;
@@ -59,16 +94,31 @@ Endf_Number Endf_Rounded(double value) {
         double written = 0.0;
         if (std::from_chars(text, end, written).ec != std::errc())
             Refuse("the number " + Number_Text(value) + " rounds beyond the largest double");
-        std::string field = value < 0 ? "" : " ";
-        field += printed.substr(0, e);
-        field.append(static_cast<std::size_t>(fitting - precision), '0');
-        field += (exponent < 0 ? "-" : "+") + std::to_string(magnitude);
-        return {field, written};
+        // Sign column, mantissa, its added zeros, the exponent's sign and digits: 11 columns.
+        char* out = field;
+        if (value >= 0) *out++ = ' ';
+        const auto mantissa = static_cast<std::size_t>(e - text);
+        std::memcpy(out, text, mantissa);
+        out += mantissa;
+        std::memset(out, '0', static_cast<std::size_t>(fitting - precision));
+        out += fitting - precision;
+        *out++ = e[1];
+        std::to_chars(out, field + Field_Columns, magnitude);
+        return written;
     }
 }
 
+// An 11-column float and the value a reader gets back from it.
+struct Endf_Number {
+    std::array<char, Field_Columns> field;
+    double value;
+
+    explicit Endf_Number(double number) : field(), value(Put_Rounded(field.data(), number)) {}
+    std::string_view Text() const { return {field.data(), field.size()}; }
+};
+
 // The value of a number as it is written.
-double Written(double value) { return Endf_Rounded(value).value; }
+double Written(double value) { return Endf_Number(value).value; }
 
 std::string Padded(std::string_view text, std::size_t width) {
     std::string out(text);
@@ -76,51 +126,68 @@ std::string Padded(std::string_view text, std::size_t width) {
     return out;
 }
 
-// Integers by printf's %d, which the locale does not change (only the '
-// flag would group digits).
+// Integers as printf's %11lld writes them, which the locale does not change.
 std::string Endf_Integer(std::int64_t value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%11lld", static_cast<long long>(value));
-    return text;
+    return std::string(text, Put_Integer(text, value, static_cast<int>(Field_Columns)));
+}
+
+// MAT, MF and MT in columns 67-75, as "%4d%2d%3d" writes them.
+std::string Control_Columns(std::int32_t mat, int mf, int mt) {
+    char text[48];
+    char* end = Put_Integer(text, mat, 4);
+    end = Put_Integer(end, mf, 2);
+    end = Put_Integer(end, mt, 3);
+    return std::string(text, end);
+}
+
+// Appends NS, as "%5d", and the end of the line.
+void Append_Sequence_Number(std::string& text, int ns) {
+    char number[24];
+    char* end = Put_Integer(number, ns, 5);
+    *end++ = '\n';
+    text.append(number, end);
 }
 
 // One line: the data columns padded to 66, then MAT, MF, MT and NS.
 std::string Record_Line(std::string_view fields, std::int32_t mat, int mf, int mt, int ns) {
-    char control[32];
-    std::snprintf(control, sizeof control, "%4d%2d%3d%5d\n", static_cast<int>(mat), mf, mt, ns);
-    return Padded(fields, Data_Columns) + control;
+    std::string line = Padded(fields, Data_Columns) + Control_Columns(mat, mf, mt);
+    Append_Sequence_Number(line, ns);
+    return line;
 }
 
 std::string Cont_Fields(double c1, double c2, std::int64_t l1, std::int64_t l2, std::int64_t n1,
                         std::int64_t n2) {
-    return Endf_Float(c1) + Endf_Float(c2) + Endf_Integer(l1) + Endf_Integer(l2) + Endf_Integer(n1) +
-           Endf_Integer(n2);
+    std::string fields;
+    fields.reserve(Data_Columns);
+    fields += Endf_Number(c1).Text();
+    fields += Endf_Number(c2).Text();
+    for (const std::int64_t value : {l1, l2, n1, n2}) fields += Endf_Integer(value);
+    return fields;
 }
 
 // The lines of one section, numbered as they are added.
 class Section_Text {
 public:
-    Section_Text(std::int32_t mat, int mf, int mt) : mat_(mat), mf_(mf), mt_(mt) {}
+    Section_Text(std::int32_t mat, int mf, int mt) : mat_(mat), mf_(mf), control_(Control_Columns(mat, mf, mt)) {}
 
-    void Line(std::string_view fields) { text_ += Record_Line(fields, mat_, mf_, mt_, ++lines_); }
+    void Line(std::string_view fields) {
+        text_ += fields;
+        End_Line();
+    }
 
     void Cont(double c1, double c2, std::int64_t l1, std::int64_t l2, std::int64_t n1, std::int64_t n2) {
         Line(Cont_Fields(c1, c2, l1, l2, n1, n2));
     }
 
-    // A LIST record: its CONT (N1 = number of values) and the values six a
-    // line, the last line's unused fields blank.
-    void List(double c1, double c2, std::int64_t l1, std::int64_t l2, std::int64_t n2,
-              const std::vector<double>& values) {
-        Cont(c1, c2, l1, l2, static_cast<std::int64_t>(values.size()), n2);
-        std::string fields;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            fields += Endf_Float(values[i]);
-            if (i % 6 == 5 || i + 1 == values.size()) {
-                Line(fields);
-                fields.clear();
-            }
-        }
+    // The values of a LIST record after its CONT, six a line, one 11-column
+    // field at a time; End_List blanks the last line's unused fields.
+    void List_Field(std::string_view field) {
+        text_ += field;
+        if (++fields_in_line_ == 6) End_Line();
+    }
+    void End_List() {
+        if (fields_in_line_ > 0) End_Line();
     }
 
     int Lines() const { return lines_; }
@@ -138,11 +205,22 @@ public:
     }
 
 private:
+    // Pads the line begun after the last one to 66 columns and adds its control columns.
+    void End_Line() {
+        if (text_.size() < line_start_ + Data_Columns) text_.resize(line_start_ + Data_Columns, ' ');
+        text_ += control_;
+        Append_Sequence_Number(text_, ++lines_);
+        line_start_ = text_.size();
+        fields_in_line_ = 0;
+    }
+
     std::int32_t mat_;
     int mf_;
-    int mt_;
+    std::string control_;  // MAT, MF and MT
     int lines_ = 0;
+    int fields_in_line_ = 0;
     std::string text_;
+    std::size_t line_start_ = 0;  // in text_, of the line being made
 };
 
 // ---- Checks of the material, before anything is written ----
@@ -292,46 +370,64 @@ void Check_Energies(const Fission_Yield_Material& material) {
     Check_Energy_List(material, cumulative, 459);
 }
 
-// A yield or its uncertainty, bounded as written so that the file reads back.
-void Check_Per_Fission(double value, const std::string& what) {
-    if (!std::isfinite(value) || value < 0) Refuse(what + Number_Text(value) + " is not a finite number >= 0");
-    if (Written(value) > Max_Yield_Per_Fission)
-        Refuse(what + Number_Text(value) + " is above " + Number_Text(Max_Yield_Per_Fission) + " per fission");
+// A product or ternary particle checked, with the fields of its yield and
+// uncertainty as they are written.
+struct Checked_Product {
+    std::int32_t ZAFP;
+    std::int32_t FPS;
+    Endf_Number Y;
+    Endf_Number DY;
+};
+
+// A yield or its uncertainty, bounded as written so that the file reads
+// back; `what` names it in a refusal.
+template <typename Naming>
+Endf_Number Per_Fission(double value, const Naming& what) {
+    if (!std::isfinite(value) || value < 0) Refuse(what() + Number_Text(value) + " is not a finite number >= 0");
+    const Endf_Number written(value);
+    if (written.value > Max_Yield_Per_Fission)
+        Refuse(what() + Number_Text(value) + " is above " + Number_Text(Max_Yield_Per_Fission) + " per fission");
+    return written;
 }
 
-void Check_Product(const Product_Yield& p, bool ternary, const std::string& where) {
-    const std::string which = where + ": ZAFP " + std::to_string(p.ZAFP) + " FPS " + std::to_string(p.FPS);
-    if (!Is_Nuclide_Code(p.ZAFP)) Refuse(which + ": ZAFP is not a nuclide code 1000 Z + A");
+Checked_Product Check_Product(const Product_Yield& p, bool ternary, const std::string& where) {
+    // The product's name is made only for a refusal.
+    const auto which = [&] { return where + ": ZAFP " + std::to_string(p.ZAFP) + " FPS " + std::to_string(p.FPS); };
+    if (!Is_Nuclide_Code(p.ZAFP)) Refuse(which() + ": ZAFP is not a nuclide code 1000 Z + A");
     if (Is_Ternary_Particle(p.ZAFP) != ternary)
-        Refuse(which + (ternary ? ": a binary product among the ternary particles"
-                                : ": a ternary particle among the binary products"));
-    if (p.FPS < 0 || p.FPS > Max_Isomer_Index) Refuse(which + ": FPS is not an isomer index 0 to 9");
-    Check_Per_Fission(p.Y, which + ": yield ");
-    Check_Per_Fission(p.DY, which + ": uncertainty ");
+        Refuse(which() + (ternary ? ": a binary product among the ternary particles"
+                                  : ": a ternary particle among the binary products"));
+    if (p.FPS < 0 || p.FPS > Max_Isomer_Index) Refuse(which() + ": FPS is not an isomer index 0 to 9");
+    const Endf_Number y = Per_Fission(p.Y, [&] { return which() + ": yield "; });
+    const Endf_Number dy = Per_Fission(p.DY, [&] { return which() + ": uncertainty "; });
+    return {p.ZAFP, p.FPS, y, dy};
 }
 
 // The products and ternary particles of one energy, checked, in ascending
 // (ZAFP, FPS), as the list of one LIST record.
-std::vector<double> List_Values(const Energy_Yields& e, int mt) {
+std::vector<Checked_Product> List_Products(const Energy_Yields& e, int mt) {
     const std::string where = "MT" + std::to_string(mt) + " at " + Number_Text(e.energy_eV) + " eV";
-    std::vector<Product_Yield> all;
-    for (const auto& p : e.products) Check_Product(p, false, where);
-    for (const auto& p : e.ternary) Check_Product(p, true, where);
-    all.insert(all.end(), e.products.begin(), e.products.end());
-    all.insert(all.end(), e.ternary.begin(), e.ternary.end());
+    // The ternary particles (Z <= 4) come before every binary product in
+    // the list: a model gives both in ascending order, and then the list
+    // needs no sorting.
+    std::vector<Checked_Product> binary;
+    binary.reserve(e.products.size());
+    for (const auto& p : e.products) binary.push_back(Check_Product(p, false, where));
+    std::vector<Checked_Product> all;
+    all.reserve(e.ternary.size() + binary.size());
+    for (const auto& p : e.ternary) all.push_back(Check_Product(p, true, where));
+    all.insert(all.end(), binary.begin(), binary.end());
     if (all.size() > static_cast<std::size_t>(Max_Products_Per_Energy))
         Refuse(where + ": more than " + std::to_string(Max_Products_Per_Energy) + " product states");
-    const auto state = [](const Product_Yield& p) { return std::make_tuple(p.ZAFP, p.FPS); };
-    std::sort(all.begin(), all.end(), [&](const auto& a, const auto& b) { return state(a) < state(b); });
+    const auto state = [](const Checked_Product& p) { return std::make_tuple(p.ZAFP, p.FPS); };
+    const auto before = [&](const auto& a, const auto& b) { return state(a) < state(b); };
+    if (!std::is_sorted(all.begin(), all.end(), before)) std::sort(all.begin(), all.end(), before);
     const auto twice = std::adjacent_find(all.begin(), all.end(),
                                           [&](const auto& a, const auto& b) { return state(a) == state(b); });
     if (twice != all.end())
         Refuse(where + ": ZAFP " + std::to_string(twice->ZAFP) + " FPS " + std::to_string(twice->FPS) +
                " is given twice");
-    std::vector<double> values;
-    values.reserve(4 * all.size());
-    for (const auto& p : all) values.insert(values.end(), {double(p.ZAFP), double(p.FPS), p.Y, p.DY});
-    return values;
+    return all;
 }
 
 // ---- The sections ----
@@ -346,9 +442,18 @@ Section_Text Yield_Section(const Fission_Yield_Material& material, const std::ve
     const auto count = static_cast<std::int64_t>(energies.size());
     section.Cont(material.ZA, material.AWR, count, 0, 0, 0);
     for (std::size_t k = 0; k < energies.size(); ++k) {
-        const std::vector<double> values = List_Values(energies[k], mt);
+        const std::vector<Checked_Product> products = List_Products(energies[k], mt);
         const std::int64_t l1 = k == 0 ? count - 1 : energies[k].interpolation;
-        section.List(energies[k].energy_eV, 0.0, l1, 0, static_cast<std::int64_t>(values.size() / 4), values);
+        const auto states = static_cast<std::int64_t>(products.size());
+        // A LIST record: its CONT (N1 = number of values) and four values a product.
+        section.Cont(energies[k].energy_eV, 0.0, l1, 0, 4 * states, states);
+        for (const Checked_Product& p : products) {
+            section.List_Field(Endf_Number(p.ZAFP).Text());
+            section.List_Field(Endf_Number(p.FPS).Text());
+            section.List_Field(p.Y.Text());
+            section.List_Field(p.DY.Text());
+        }
+        section.End_List();
         if (section.Lines() > Max_Section_Lines)
             Refuse("MT" + std::to_string(mt) + " has more than " + std::to_string(Max_Section_Lines) + " lines");
     }
@@ -419,7 +524,7 @@ Section_Text Header_Section(const Fission_Yield_Material& material, const std::v
 
 }  // namespace
 
-std::string Endf_Float(double value) { return Endf_Rounded(value).field; }
+std::string Endf_Float(double value) { return std::string(Endf_Number(value).Text()); }
 
 std::string Endf_Month_Date(int year, int month) {
     if (!Is_Calendar_Day(year, month, 1))

@@ -81,10 +81,15 @@ int Run_And_Write(const Explorer_Options& options, Case_Distribution& distributi
     std::size_t done = 0;
     const Case_Collector collect = [&](Case_Text& t) {
         Stop_If_Interrupted();
-        if (!t.has_result || !t.warning_lines.empty()) progress.Clear();
+        if (!t.has_result || !t.warning_lines.empty()) {
+            // A material refused before this case stops the run before its
+            // messages, as when each material is written in its turn.
+            output->Wait_For_Materials();
+            progress.Clear();
+        }
         if (!t.has_result) Message(t.error_line);
         for (const std::string& line : t.warning_lines) Message(line);
-        output->Add(t);
+        output->Add(std::move(t));
         progress.Update(++done);
     };
     const Case_Renderer render = [&](std::size_t i) {
@@ -97,13 +102,22 @@ int Run_And_Write(const Explorer_Options& options, Case_Distribution& distributi
     // No more threads than pieces: an idle thread would only hold memory.
     Hand_Large_Blocks_Back();
     Case_Pool pool(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs), pieces)));
-    if (sampled)
-        distribution.Run(
-            pieces, pool, [&](std::size_t i) { return Render_Piece(i, options); },
-            [&](Case_Text& piece) { sampled->Add(piece, collect); });
-    else
-        distribution.Run(options.cases.size(), pool, render, collect);
+    try {
+        if (sampled)
+            distribution.Run(
+                pieces, pool, [&](std::size_t i) { return Render_Piece(i, options); },
+                [&](Case_Text& piece) { sampled->Add(piece, collect); });
+        else
+            distribution.Run(options.cases.size(), pool, render, collect);
+    } catch (const Interrupted&) {
+        throw;
+    } catch (...) {
+        // The materials completed before the failing case failed first, if any did.
+        if (output) output->Wait_For_Materials();
+        throw;
+    }
     progress.Clear();
+    if (output) output->Wait_For_Materials();
     // A signal during the last case stops the run as during any other.
     Stop_If_Interrupted();
     if (writes && sampled && output->Has_Results()) sampled->Write_Files();
@@ -167,12 +181,12 @@ Run_Output::Run_Output(const Explorer_Options& options, const Report_Writer* wri
             Material_Cases& material = materials_.try_emplace(Endf6_File_Name(c), Material_Cases{c, 0, {}}).first->second;
             ++material.cases_to_come;
         }
-    if (!options.output_folder.empty()) {
+    if (!options.output_folder.empty())
         folder_ = std::make_unique<Atomic_Folder>(options.output_folder);
-        return;
-    }
-    if (!options.output_file.empty()) file_ = std::make_unique<Atomic_File>(options.output_file);
-    if (writer) Emit(writer->Document_Start(run));
+    else if (!options.output_file.empty())
+        file_ = std::make_unique<Atomic_File>(options.output_file);
+    if (options.format == Output_Format::endf6) materials_writer_ = std::make_unique<Writing_Thread>();
+    if (writer && !folder_) Emit(writer->Document_Start(run));
 }
 
 Run_Output::~Run_Output() = default;
@@ -189,18 +203,19 @@ void Run_Output::Emit(std::string_view text) {
         held_back_ += text;
         return;
     }
-    const auto write = [&](std::string_view part) {
-        if (file_)
-            file_->Write(part);
-        else
-            Write_All(standard_output_, part, "standard output");
-    };
-    if (!held_back_.empty()) write(held_back_);
+    if (!held_back_.empty()) Write_Out(held_back_);
     held_back_.clear();
-    write(text);
+    Write_Out(text);
 }
 
-void Run_Output::Add(const Case_Text& text) {
+void Run_Output::Write_Out(std::string_view text) {
+    if (file_)
+        file_->Write(text);
+    else
+        Write_All(standard_output_, text, "standard output");
+}
+
+void Run_Output::Add(Case_Text&& text) {
     any_result_ = any_result_ || text.has_result;
     if (options_.format == Output_Format::endf6) {
         Add_Endf6(text);
@@ -216,14 +231,15 @@ void Run_Output::Add(const Case_Text& text) {
     folder_->Write_File(name, text.text);
 }
 
-void Run_Output::Add_Endf6(const Case_Text& text) {
+void Run_Output::Add_Endf6(Case_Text& text) {
+    materials_writer_->Rethrow_Failure();
     const std::string name = Endf6_File_Name(options_.cases[text.index]);
     const auto at = materials_.find(name);
     Material_Cases& material = at->second;
     if (text.endf) {
-        material.energies.push_back(*text.endf);
         material.independent_lines += Yield_List_Lines(text.endf->independent);
         if (text.endf->cumulative) material.cumulative_lines += Yield_List_Lines(*text.endf->cumulative);
+        material.energies.push_back(std::move(*text.endf));
         Check_Section_Lines(name, material, text.index);
     }
     if (--material.cases_to_come > 0) return;
@@ -237,11 +253,22 @@ void Run_Output::Write_Material(const std::string& name, Material_Cases& materia
     const Endf6_Description description{Has_Chances(material.first, options_.settings),
                                         isomers ? Decay_Data_Name(isomers->choice) : "", parameters_,
                                         Uncertainty_Lines()};
-    const std::string file = Write_Endf6(Endf6_Material(material.first, std::move(material.energies), description));
+    // The material is made here, where the model's tables give its mass (AWR).
+    Fission_Yield_Material endf = Endf6_Material(material.first, std::move(material.energies), description);
+    materials_writer_->Hand([this, name, endf = std::move(endf)] { Write_Tape(name, endf); });
+}
+
+void Run_Output::Write_Tape(const std::string& name, const Fission_Yield_Material& material) {
+    const std::string file = Write_Endf6(material);
     if (folder_)
         folder_->Write_File(name, file);
     else
-        Emit(file);
+        // A material's file comes only from cases with results: nothing is held back.
+        Write_Out(file);
+}
+
+void Run_Output::Wait_For_Materials() {
+    if (materials_writer_) materials_writer_->Wait();
 }
 
 void Run_Output::Check_Section_Lines(const std::string& name, const Material_Cases& material, std::size_t index) {
@@ -260,6 +287,7 @@ std::vector<std::string> Run_Output::Uncertainty_Lines() const {
 
 bool Run_Output::Finish() {
     if (!any_result_) return false;
+    Wait_For_Materials();
     if (folder_) {
         folder_->Commit();
         return true;

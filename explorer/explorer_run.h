@@ -22,6 +22,7 @@
 #include "cases/case_pool.h"
 #include "explorer/explorer_options.h"
 #include "output/output_files.h"
+#include "output/writing_thread.h"
 #include "presentation/endf_output.h"
 #include "presentation/report_writers.h"
 
@@ -87,8 +88,12 @@ void Render_Report(const Case_Report& report, const Case& c, const Explorer_Opti
 // Where the texts of a run's cases go, in case order: standard output (held
 // back until a case has results, so that a run without any writes
 // nothing), one file, or one file per case.  The yields of ENDF-6 cases
-// are held by material, and each material's file is written as soon as the
-// last of its cases has come, while the cases after it are calculated.
+// are held by material, and each material's file is made and written as
+// soon as the last of its cases has come, in that order, on a thread of
+// its own while the cases after it are handed on.  A material refused or
+// a file that cannot be written stops the run at the next case added (or
+// at Wait_For_Materials or Finish) with the exception that writing it at
+// once would have thrown.
 class Run_Output {
 public:
     // Creates the temporary file or folder; Output_Error when it cannot.
@@ -99,7 +104,11 @@ public:
     Run_Output(const Run_Output&) = delete;
     Run_Output& operator=(const Run_Output&) = delete;
 
-    void Add(const Case_Text& text);
+    // Takes the case's ENDF-6 yields, when it has them.
+    void Add(Case_Text&& text);
+    // Waits until the ENDF-6 files of the materials completed so far are
+    // written; rethrows what stopped their writing.
+    void Wait_For_Materials();
     // Completes and shows the output if some case had results; otherwise
     // removes it.  Returns whether some case had results.
     bool Finish();
@@ -108,6 +117,8 @@ public:
 
 private:
     void Emit(std::string_view text);
+    // Writes text to the file or standard output at once.
+    void Write_Out(std::string_view text);
     // The MF1 lines on the DY of a run with --samples; none otherwise.
     std::vector<std::string> Uncertainty_Lines() const;
 
@@ -122,9 +133,12 @@ private:
     // Refuses the run as soon as a section of `name` grows beyond what
     // ENDF-6 can number, before the cases after it are calculated.
     static void Check_Section_Lines(const std::string& name, const Material_Cases& material, std::size_t index);
-    void Add_Endf6(const Case_Text& text);
-    // Writes the file of a material whose cases have all come.
+    void Add_Endf6(Case_Text& text);
+    // Hands the file of a material whose cases have all come to the
+    // writing thread.
     void Write_Material(const std::string& name, Material_Cases& material);
+    // On the writing thread: the ENDF-6 tape of `material`, in its file.
+    void Write_Tape(const std::string& name, const Fission_Yield_Material& material);
 
     const Explorer_Options& options_;
     std::FILE* standard_output_;
@@ -136,6 +150,9 @@ private:
     std::set<std::string> names_used_;
     std::string held_back_;  // standard output before the first case with results
     bool any_result_ = false;
+    // ENDF-6: makes and writes the materials' files.  Last, so that it has
+    // stopped before the output it writes to is removed.
+    std::unique_ptr<Writing_Thread> materials_writer_;
 };
 
 // The whole program: exit status 0 (some case has results), 1 (the output

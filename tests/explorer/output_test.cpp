@@ -16,6 +16,8 @@
 
 #include "explorer/explorer_run.h"
 #include "explorer/progress_bar.h"
+#include "input/input_error.h"
+#include "output/writing_thread.h"
 
 namespace fission {
 namespace {
@@ -284,6 +286,53 @@ TEST(ProgressBar, DrawsOnlyWhenAllowedAndForLongRuns) {
     const std::string long_run = drawn(Progress_Bar::Few_Cases + 1, true);
     EXPECT_NE(long_run.find("21/21 cases"), std::string::npos) << long_run;
     EXPECT_EQ(long_run.substr(long_run.size() - 4), "\r\033[K");  // rubbed out at the end
+}
+
+TEST(WritingThread, WritesInTurnAndStopsAtTheFirstFailure) {
+    std::vector<int> done;
+    Writing_Thread writing;
+    for (int piece = 1; piece <= 3; ++piece)
+        writing.Hand([&done, piece] {
+            if (piece == 2) throw Output_Error("piece 2 failed");
+            done.push_back(piece);
+        });
+    EXPECT_THROW(writing.Wait(), Output_Error);
+    EXPECT_EQ(done, std::vector<int>{1});  // the third dropped
+    EXPECT_THROW(writing.Hand([&done] { done.push_back(4); }), Output_Error);
+    EXPECT_THROW(writing.Rethrow_Failure(), Output_Error);
+}
+
+// The yields of a case of `c`, one product, as Render_Case gives them.
+Case_Text Endf6_Text(std::size_t index, const Case& c, double yield) {
+    Case_Text t;
+    t.index = index;
+    t.has_result = true;
+    t.endf.emplace();
+    t.endf->independent.energy_eV = Endf6_Energy_eV(c);
+    t.endf->independent.products = {{54135, 0, yield, 0.1 * yield}};
+    return t;
+}
+
+TEST_F(Output_Test, AMaterialRefusedWhileTheRunGoesOnStopsItWithNoFilesLeft) {
+    Explorer_Options options;
+    options.format = Output_Format::endf6;
+    options.output_folder = Path("library");
+    options.cases = {{{92, 235}, Projectile::neutron, 0.0253e-6, 0}, {{92, 238}, Projectile::neutron, 1.0, 0}};
+    {
+        Run_Output out(options, nullptr, {}, nullptr);
+        out.Add(Endf6_Text(0, options.cases[0], 2.5));  // U-235's file is complete: refused on the writing thread
+        std::string message;
+        try {
+            out.Wait_For_Materials();
+        } catch (const Input_Error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message,
+                  "cannot write the ENDF-6 tape: MT454 at 0.0253 eV: ZAFP 54135 FPS 0: yield 2.5 is above 2 per fission");
+        EXPECT_THROW(out.Add(Endf6_Text(1, options.cases[1], 0.01)), Input_Error);
+        EXPECT_THROW(out.Finish(), Input_Error);
+    }
+    EXPECT_FALSE(fs::exists(Path("library")));
 }
 
 }  // namespace
