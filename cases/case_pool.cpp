@@ -22,7 +22,8 @@ struct Case_Pool::Shared {
     std::vector<char> done;      // per slot of the window: its result is there
 };
 
-Case_Pool::Case_Pool(int threads) : threads_(std::max(threads, 1)), shared_(new Shared) {
+Case_Pool::Case_Pool(int threads, int waiting_per_thread)
+    : threads_(std::max(threads, 1)), waiting_per_thread_(std::max(waiting_per_thread, 1)), shared_(new Shared) {
     if (threads_ == 1) return;
     for (int t = 0; t < threads_; ++t) workers_.emplace_back([this] { Work(); });
 }

@@ -8,10 +8,12 @@
 // are N busy cores, and no more.
 //
 // Results are handed back on the calling thread in the order of the work,
-// as soon as each and all before it are done; at most two per thread
-// wait to be handed back (a case's text can be megabytes), so that memory
-// does not grow with the number of cases and stays small per thread.  With
-// one thread the work runs on the calling thread itself.
+// as soon as each and all before it are done; a few per thread wait to be
+// handed back (two unless the caller says otherwise: a case's text can be
+// megabytes), so that memory does not grow with the number of cases and
+// stays small per thread.  More of them let the threads go on past a slow
+// case while it holds up the order.  With one thread the work runs on the
+// calling thread itself.
 
 #include <algorithm>
 #include <cstddef>
@@ -26,8 +28,9 @@ namespace fission {
 
 class Case_Pool {
 public:
-    // `threads` at least 1.
-    explicit Case_Pool(int threads);
+    // `threads` at least 1; at most `waiting_per_thread` (at least 1)
+    // results per thread wait to be handed back.
+    explicit Case_Pool(int threads, int waiting_per_thread = 2);
     // Waits for the work under way.
     ~Case_Pool();
     Case_Pool(const Case_Pool&) = delete;
@@ -53,6 +56,7 @@ private:
     void Work();
 
     int threads_;
+    int waiting_per_thread_;
     Shared* shared_;
     std::vector<std::thread> workers_;
 };
@@ -63,7 +67,7 @@ int Default_Jobs();
 template <typename Result>
 void Case_Pool::Run_In_Order(std::size_t count, const std::function<Result(std::size_t)>& work,
                              const std::function<void(std::size_t, Result&)>& deliver) {
-    const std::size_t window = 2 * static_cast<std::size_t>(threads_);
+    const std::size_t window = static_cast<std::size_t>(waiting_per_thread_) * static_cast<std::size_t>(threads_);
     struct Slot {
         std::optional<Result> result;
         std::exception_ptr failure;

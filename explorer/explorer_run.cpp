@@ -25,6 +25,11 @@ namespace fission {
 
 namespace {
 
+// The ENDF-6 cases per thread that may wait to be handed on: the cases of a
+// library differ in cost tenfold (multiple-chance fission at high
+// energies), and with two per thread the threads waited for the slowest.
+constexpr int Endf6_Cases_Waiting_Per_Thread = 8;
+
 // "name_case7.csv" for the seventh case, when "name.csv" is taken.
 std::string Name_Of_Repeat(const std::string& name, std::size_t index) {
     const std::size_t dot = name.rfind('.');
@@ -100,8 +105,12 @@ int Run_And_Write(const Explorer_Options& options, Case_Distribution& distributi
     if (options.sampling) sampled.emplace(options, writer.get(), run);
     const std::size_t pieces = options.cases.size() * (options.sampling ? Pieces_Per_Case(*options.sampling) : 1);
     // No more threads than pieces: an idle thread would only hold memory.
+    // An ENDF-6 case hands on the yields of one energy (about 0.1 MB), so
+    // that more of them may wait while a slow case holds up the order.
     Hand_Large_Blocks_Back();
-    Case_Pool pool(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs), pieces)));
+    const int waiting_per_thread = options.format == Output_Format::endf6 ? Endf6_Cases_Waiting_Per_Thread : 2;
+    Case_Pool pool(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs), pieces)),
+                   waiting_per_thread);
     try {
         if (sampled)
             distribution.Run(

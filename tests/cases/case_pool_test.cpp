@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -91,6 +94,38 @@ TEST(CasePool, AFailedDeliveryStopsTheRunAndNothingMoreStarts) {
     std::size_t again = 0;
     pool.Run_In_Order<int>(10, Slow_Square, [&](std::size_t, int&) { ++again; });
     EXPECT_EQ(again, 10u);
+}
+
+// With more results waiting per thread, the threads go on past a slow
+// first work as far as the window reaches, and no further.
+TEST(CasePool, TheWaitingResultsPerThreadSetHowFarTheWorkRunsAhead) {
+    Case_Pool pool(2, 8);
+    std::atomic<std::size_t> started{0};
+    std::mutex mutex;
+    std::size_t most_ahead = 0;  // the highest work started
+    bool passed_by = false;
+    pool.Run_In_Order<int>(
+        40,
+        [&](std::size_t i) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                most_ahead = std::max(most_ahead, i);
+            }
+            ++started;
+            if (i == 0) {
+                // Held up until 15 more (the rest of a window of 2 x 8) have started.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (started < 16 && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                passed_by = started >= 16;
+                const std::lock_guard<std::mutex> lock(mutex);
+                EXPECT_LE(most_ahead, 15u);
+            }
+            return Slow_Square(i);
+        },
+        [](std::size_t, int&) {});
+    EXPECT_TRUE(passed_by);
+    EXPECT_EQ(started.load(), 40u);
 }
 
 TEST(CasePool, AFailedWorkReachesTheCallerInItsTurn) {
