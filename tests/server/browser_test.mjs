@@ -15,7 +15,7 @@
 // spectra drawn as the API's numbers with their means; photofission as a
 // projectile (the target kept, the spin fitted to the compound nucleus);
 // the uncertainty band of 8 samples, its edges the API's central value
-// ± 1 sigma; at 390 px every plot takes the width and its plotting area
+// ± 1 sigma, on the chain yields too with the isomers; at 390 px every plot takes the width and its plotting area
 // most of it, with the controls folded, and so with photons and the band; screenshots of the main views are
 // written, and the server, reached
 // through another name that resolves to this machine (DNS rebinding), reads
@@ -653,6 +653,24 @@ async function uncertaintyBand(page) {
   check(!(await traces(page, 'mass-plot')).some((t) => t.fill === 'tonexty'), 'the band goes when no samples are chosen');
 }
 
+// With the isomers shown, the band's samples carry them and the chain
+// yields get their band too, its edges the API's central value +- 1 sigma.
+async function chainYieldBand(page) {
+  await redrawn(page, () => page.check('#isomers'));
+  await redrawn(page, () => page.selectOption('#samples', '8'));
+  const api = await apiJson(page, '/api/calculate?target=U-235&neutron=0.0253eV&spin=0&isomers=1&samples=8&tables=chain_yield_uncertainties');
+  const central = columnByKey(api, 'chain_yield_uncertainties', 'chain_yield_A_central');
+  const sigma = columnByKey(api, 'chain_yield_uncertainties', 'chain_yield_A_sigma');
+  await page.locator('#chain-plot').scrollIntoViewIfNeeded();
+  await page.waitForFunction(() => (document.getElementById('chain-plot').data ?? []).some((t) => t.fill === 'tonexty'),
+    null, { timeout: STEP_MS });
+  const upper = (await traces(page, 'chain-plot')).find((t) => t.fill === 'tonexty');
+  check(upper.name.includes('8 samples') && upper.x.length > 50 && upper.x.every((k, i) => upper.y[i] === central.get(k) + sigma.get(k)),
+    `the chain yields' band is the API's central value + 1 sigma (${upper.x.length} chains)`);
+  await redrawn(page, () => page.selectOption('#samples', '0'));
+  await redrawn(page, () => page.uncheck('#isomers'));
+}
+
 // At 390 px, from an address: photofission with the band, every plot at the width.
 async function phonePhotonWithBand(context, base) {
   const page = await context.newPage();
@@ -737,6 +755,7 @@ async function main() {
     await energyPanels(page);
     await photonProjectile(page, problems);
     await uncertaintyBand(page);
+    await chainYieldBand(page);
     await screenshots(page);
     await phoneLayout(context, base);
     await phonePhotonWithBand(context, base);

@@ -62,8 +62,10 @@ const DISTRIBUTION_TABLES = [
   'fission_energy', 'energy_by_mass', 'prompt_spectra', 'combined_fission_energy', 'combined_energy_by_mass',
   'combined_prompt_spectra',
 ];
-// The tables of the uncertainty band, asked for with the samples once the case is drawn.
+// The tables of the uncertainty band, asked for with the samples once the case is drawn;
+// with the isomers shown, that of the chain yields too.
 const UNCERTAINTY_TABLES = ['uncertainty_summary', 'mass_yield_uncertainties', 'charge_yield_uncertainties'];
+const CHAIN_UNCERTAINTY_TABLE = 'chain_yield_uncertainties';
 // The choices of the band's samples: each sample is a calculation of the case.
 const SAMPLE_CHOICES = ['0', '8', '16', '32'];
 const NUCLIDE_TABLES = ['nuclide_yields', 'combined_nuclide_yields', 'isomeric_yields', 'cumulative_yields'];
@@ -122,7 +124,7 @@ const PLOTS = [
   { id: 'scan-plot', figure: (shown, options) => scanPlot(shown, options), needs: 'scan' },
   { id: 'isomeric-plot', figure: isomericRatioFigure, needs: 'isomers' },
   { id: 'cumulative-plot', figure: cumulativeFigure, needs: 'isomers' },
-  { id: 'chain-plot', figure: chainFigure, needs: 'isomers' },
+  { id: 'chain-plot', figure: chainFigure, needs: 'isomers', band: true },
 ].map((plot) => ({ ...plot, element: $(plot.id), pins: [], drawn: null }));
 
 function isTarget(projectile) {
@@ -549,17 +551,24 @@ async function renderNuclides() {
 // Asks for the case with the band's samples (only once the case is drawn,
 // so that a slider dragged does not ask for the samples of every step) and
 // redraws the plots with the band; false when a newer case is on its way.
-// The samples are calculated without the isomers, which share each
-// product's yield among its states and leave Y(A) and Y(Z) as they are.
-// A band that cannot be calculated leaves the plots without it and says why.
+// The samples are calculated with the isomers only while they are shown,
+// for the band of the chain yields: the isomers share each product's yield
+// among its states and leave Y(A) and Y(Z) as they are, and they take each
+// sample longer.  A band that cannot be calculated leaves the plots without
+// it and says why.
 async function renderBand(caseDoc, request) {
   const query = caseQuery(state);
+  const tables = [...UNCERTAINTY_TABLES];
+  if (state.isomers) {
+    query.set('isomers', '1');
+    tables.push(CHAIN_UNCERTAINTY_TABLE);
+  }
   const started = performance.now();
   const drawn = els.status.textContent;
   setStatus(`Sampling ${state.samples} parameter sets for the uncertainty band…`, 'busy');
   let sampled;
   try {
-    sampled = await getJson(`/api/calculate?${query}&samples=${state.samples}&tables=${UNCERTAINTY_TABLES}`, request.signal);
+    sampled = await getJson(`/api/calculate?${query}&samples=${state.samples}&tables=${tables}`, request.signal);
   } catch (error) {
     if (error.name === 'AbortError') return false;
     setStatus(`No uncertainty band: ${error.message}`, 'failed');

@@ -446,11 +446,14 @@ export function cumulativeFigure({ caseDoc, comparison }, options) {
 }
 
 // Chain yields: by A, the yields of the ends of the chains after all beta
-// decays; the evaluated file's (its cumulative yields of the same ends)
-// with the ratio below.
+// decays, with the band of the samples when there are samples; the
+// evaluated file's (its cumulative yields of the same ends) with the ratio
+// below.
 export function chainFigure({ caseDoc, comparison }, options) {
   const chain = RESULT.chain(caseDoc);
   const data = [{ ...line(chain, 'model chain yield', TOTAL_COLOUR, 2.2), mode: 'lines+markers', marker: { size: 3.5, color: TOTAL_COLOUR }, meta: 'result' }];
+  const band = uncertaintyBand(caseDoc, 'chain_yield_uncertainties', 'chain_yield_A');
+  if (band) data.push(...bandTraces(band, 'chain yield'));
   const evaluated = comparison?.products?.chain_yields ?? [];
   if (evaluated.length) {
     data.push(evaluatedTrace(evaluated, `${evaluatedName(comparison)}`));

@@ -89,8 +89,9 @@ export function fissionEnergy(caseDoc, quantity) {
 }
 
 // The uncertainty band of a distribution over the samples: {x, central,
-// sigma, samples} from mass_yield_uncertainties or charge_yield_uncertainties
-// (quantity yield_A or yield_Z); null when the case has no samples.
+// sigma, samples} from mass_yield_uncertainties, charge_yield_uncertainties
+// or chain_yield_uncertainties (quantity yield_A, yield_Z or chain_yield_A);
+// null when the case has no samples.
 export function uncertaintyBand(caseDoc, table, quantity) {
   const t = caseDoc.tables?.[table];
   if (!t) return null;
