@@ -166,11 +166,11 @@ double Sum_Of_Squares(const std::vector<double>& r) {
     return sum;
 }
 
-// (J^T J)^-1 by its eigenvalues, directions without information left at 0.
 // A fitted value this close to an end of its range, in units of its
 // scale, is at that end: the fit stops there because the data pull beyond.
 constexpr double Range_End_Nearness = 1e-2;
 
+// (J^T J)^-1 by its eigenvalues, directions without information left at 0.
 Eigen::MatrixXd Inverse_Normal_Matrix(const Eigen::MatrixXd& J) {
     const Eigen::MatrixXd normal = J.transpose() * J;
     const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(normal);

@@ -51,9 +51,9 @@ struct Fit_Result {
     Parameter_Values fitted;
     std::vector<double> covariance;  // of the fitted values, n x n by rows
     // Each fitted value that ended at an end of its range (within a hundredth
-    // of its scale): the data do not
-    // fix it inside the range, so it is held there, with no sigma and no
-    // correlation, and the covariance is that of the others.
+    // of its scale): the data do not fix it inside the range, so it is held
+    // there, with no sigma and no correlation, and the covariance is that of
+    // the others.
     std::vector<bool> at_range_end;
     double chi2_before = 0, chi2_after = 0;
     std::size_t residuals = 0, degrees_of_freedom = 0;
