@@ -66,8 +66,9 @@ struct Chosen_Parameters {
     std::vector<Parameter_Change> changes;  // in the order asked
 };
 
-// The overrides as values; Input_Error as Check_Parameter_Value does, or
-// for a parameter named twice.
+// The overrides as values; Input_Error for a name that is no parameter's
+// (Require_Named_Parameter), a value outside its range (Check_Named_Value)
+// or a parameter named twice.
 Chosen_Parameters Choose_Parameters(const std::vector<Parameter_Override>& overrides);
 
 // Every parameter whose value in the settings differs from its built-in

@@ -17,10 +17,6 @@ struct Parameter_Override {
     float value;
 };
 
-// Input_Error for a name that is not a parameter's, or a value that is not
-// a finite number within the parameter's range.
-void Check_Parameter_Value(std::string_view name, float value);
-
 // Reads "NAME=value": a known name, and a value read once, to nearest,
 // as a 32-bit float (input/numbers.h), within its range.
 Parameter_Override Parse_Parameter_Override(std::string_view text);

@@ -547,7 +547,6 @@ void Read_Parameter_Options(const Written_Options& w, Explorer_Options& o) {
     if (!w.parameters_file.empty()) {
         file = Read_Option("--parameters", [&] { return Read_Parameter_File(w.parameters_file); });
         o.settings = file->values.Applied_To(o.settings);
-        o.parameters.values = file->values;
         o.parameters.changes = Changed_Parameters(o.settings);
     }
     const std::vector<Given> sampling_only = {{"--seed", !w.seed.empty()},

@@ -185,16 +185,17 @@ Run_Output::Run_Output(const Explorer_Options& options, const Report_Writer* wri
       standard_output_(standard_output),
       document_end_(writer ? writer->Document_End() : ""),
       parameters_(run.parameters) {
-    if (options.format == Output_Format::endf6)
+    if (options.format == Output_Format::endf6) {
         for (const Case& c : options.cases) {
             Material_Cases& material = materials_.try_emplace(Endf6_File_Name(c), Material_Cases{c, 0, {}}).first->second;
             ++material.cases_to_come;
         }
+        materials_writer_ = std::make_unique<Writing_Thread>();
+    }
     if (!options.output_folder.empty())
         folder_ = std::make_unique<Atomic_Folder>(options.output_folder);
     else if (!options.output_file.empty())
         file_ = std::make_unique<Atomic_File>(options.output_file);
-    if (options.format == Output_Format::endf6) materials_writer_ = std::make_unique<Writing_Thread>();
     if (writer && !folder_) Emit(writer->Document_Start(run));
 }
 

@@ -104,9 +104,10 @@ public:
     explicit Neutron_Cascade(const Nucleus_Data& data) : data_(data), thresholds_(Nuclide_Slots) {}
     // One that starts from the thresholds an earlier cascade worked out on
     // data giving the same values (empty: none), which are costly to work
-    // out again: the chances of one case share them.  It still asks its
-    // data for the separation energies those it uses come from, as if it
-    // worked them out, so that the data see every nucleus they would.
+    // out again: the chances of a case and the cases of a run share them
+    // (threshold_store.h).  It still asks its data for the separation
+    // energies those it uses come from, as if it worked them out, so that
+    // the data see every nucleus they would.
     Neutron_Cascade(const Nucleus_Data& data, Known_Thresholds known)
         : data_(data), thresholds_(std::move(known)), asked_(thresholds_.empty() ? 0 : Nuclide_Slots, 0) {
         thresholds_.resize(Nuclide_Slots);
